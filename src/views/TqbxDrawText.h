@@ -1,0 +1,84 @@
+// TqbxDrawText: lays text out on a 600 dpi measuring canvas so that line breaks are the same on every
+// device. This part wraps paragraphs (with inline tags and Russian syllable hyphenation), measures them
+// and splits them at a height; drawing the lines arrives with the text drawing work.
+#pragma once
+
+#include "base/TWideStrings.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "report/TqbxFont.h"
+#include "views/TqbxHTMLTags.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qbx {
+
+// One per report, and one global instance (GlobalDrawText); callers bracket every use with Lock/Unlock.
+class TqbxDrawText
+{
+public:
+    static constexpr int MeasurePPI = 600, ScreenPPI = 96;
+    static constexpr long double kUnit = 6.25L; // measuring pixels per page unit
+
+    TqbxDrawText();
+    ~TqbxDrawText();
+
+    void Lock();
+    void Unlock() { busy_ = false; }
+    bool Busy() const { return busy_; }
+
+    void SetFont(const TqbxFont& font);
+    void SetOptions(
+        bool wordWrap, bool allowTags, int rotation, bool wysiwyg, bool clipped, bool wordBreak, bool rtlReading);
+    void SetDimensions(const TRectF& originalRect, const TRect& scaledRect, long double printScale, long double scaleY,
+        long double scaleX);
+    void SetGaps(long double paragraphGap, long double charSpacing, long double lineSpacing);
+    void SetText(const TWideStrings& lines);
+    void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
+    // Drawing the laid-out lines; raises ENotAvailable until the text drawing is built.
+    void DrawText(Canvas& canvas, int hAlign, int vAlign);
+
+    long double LineHeight() const;
+    long double TextHeight() const;
+    long double TextWidth();
+    long double UnusedSpace() const;
+    // Cuts PlainText at the first line that does not fit and returns the rest; `paragraphBreak` tells
+    // whether the cut falls inside a paragraph.
+    std::u16string GetOutBoundsText(bool& paragraphBreak);
+    const std::u16string& GetInBoundsText() const { return plainText_; }
+
+    // Laid-out lines; each line's tag holds 1 for the first line of a paragraph, 2 for the last.
+    TWideStrings Lines;
+    TqbxHTMLTagsList Tags;
+    long double CharSpacing = 0, LineSpacing = 0, ParagraphGap = 0;
+    int Rotation = 0;
+    bool WordWrap = true, WordBreak = false, Wysiwyg = true, RTLReading = false, Clipped = true;
+    TRectF OriginalRect;
+    TRect ScaledRect;
+    long double ScaleX = 1, ScaleY = 1, PrintScale = 1;
+    long double FontSize = 10;
+
+private:
+    long double Height() const { return OriginalRect.Bottom - OriginalRect.Top + 1; }
+    // Per-character advances of a line in measuring pixels (spacing included); returns their total.
+    int MeasureLine(const std::u16string& text, const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances);
+    void WrapLine(const std::u16string& paragraph, int nextWidth, int spacing, int firstWidth);
+    void AddLine(const std::u16string& text, TqbxHTMLTags tags);
+
+    std::unique_ptr<Canvas> measure_;
+    TFontDesc measureFont_;
+    std::u16string plainText_;
+    std::vector<int> charWidths_; // 32768 entries, allocated once
+    bool busy_ = false;
+};
+
+// The instance for memos that belong to no report.
+TqbxDrawText& GlobalDrawText();
+
+// The length of the part of a Russian word after which it may be hyphenated, the part being shorter
+// than `fits` characters; 0 when there is none (words of three letters or fewer never break).
+std::size_t HyphenationPart(std::u16string_view word, std::size_t fits);
+
+} // namespace qbx
