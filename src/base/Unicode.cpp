@@ -96,6 +96,17 @@ std::size_t Utf8Length(std::string_view text)
     return count;
 }
 
+std::size_t Utf8Offset(std::string_view text, std::size_t index)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < index; ++n) {
+        if (i >= text.size())
+            return std::string_view::npos;
+        DecodeUtf8(text, i);
+    }
+    return i;
+}
+
 std::string AsciiUpper(std::string_view text)
 {
     std::string out(text);

@@ -15,6 +15,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Number of characters (code points) in UTF-8 text; what script string functions count.
 std::size_t Utf8Length(std::string_view text);
 
+// The byte offset at which character `index` (0-based) of UTF-8 text begins; the text's size for the
+// index just past the end, std::string_view::npos beyond it.
+std::size_t Utf8Offset(std::string_view text, std::size_t index);
+
 // Lower and upper case of ASCII letters only, for names compared without regard to case.
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);

@@ -79,7 +79,15 @@ Variant::Variant(Variant&& other) noexcept
 
 Variant& Variant::operator=(const Variant& other)
 {
-    if (this != &other) {
+    if (this == &other)
+        return *this;
+    if (!array_ && !other.array_ && !other.IsText()) {
+        // Numbers, Booleans, Null and handles: no text or elements to copy (the interpreter's hot path).
+        type_ = other.type_;
+        value_ = other.value_;
+        text_.clear();
+        wide_.clear();
+    } else {
         Variant copy(other);
         *this = std::move(copy);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ public:
     ArrayBound Bound(int dimension) const; // 1-based dimension
     const Variant& Element(const std::vector<int>& indices) const;
     Variant& Element(const std::vector<int>& indices);
+    Variant& Element(std::span<const int> indices);
 
     // The kind's name as messages show it: "Integer", "String", "Null", ...
     static std::string KindName(TVarType type);
@@ -137,7 +139,7 @@ class VariantArray
 public:
     explicit VariantArray(std::vector<ArrayBound> bounds);
     const std::vector<ArrayBound>& Bounds() const { return bounds_; }
-    Variant& At(const std::vector<int>& indices);
+    Variant& At(std::span<const int> indices);
 
 private:
     std::vector<ArrayBound> bounds_;

@@ -19,7 +19,7 @@ VariantArray::VariantArray(std::vector<ArrayBound> bounds)
     items_.resize(count);
 }
 
-Variant& VariantArray::At(const std::vector<int>& indices)
+Variant& VariantArray::At(std::span<const int> indices)
 {
     if (indices.size() != bounds_.size())
         throw EListError("Array has " + std::to_string(bounds_.size()) + " dimensions, "
@@ -53,6 +53,11 @@ const Variant& Variant::Element(const std::vector<int>& indices) const
 }
 
 Variant& Variant::Element(const std::vector<int>& indices)
+{
+    return Element(std::span<const int>(indices));
+}
+
+Variant& Variant::Element(std::span<const int> indices)
 {
     if (!array_)
         FailConversion("Array");

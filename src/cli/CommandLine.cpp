@@ -21,21 +21,24 @@ struct CommandRule
     std::set<std::string> Flags;
 };
 
-const std::array<CommandRule, 6>& Rules()
+const std::array<CommandRule, 7>& Rules()
 {
-    static const std::array<CommandRule, 6> rules = { {
+    static const std::array<CommandRule, 7> rules = { {
         { "prepare", ".qb3", true, ".qp3", { "-o", "--data", "--var" } },
         { "export", ".qb3 .qp3", true, ".pdf .png .svg", { "-o", "--dpi", "--pages", "--pdfa", "--data", "--var" } },
         { "print", ".qb3 .qp3", false, "", { "--printer", "--pages", "--copies", "--data", "--var" } },
         { "preview", ".qb3 .qp3", false, "", { "--data", "--var" } },
         { "info", ".qb3 .qp3", false, "", { "--data", "--var", "--json" } },
         { "check", ".qb3", false, ".qb3", { "-o" } },
+        { "script", "*", false, "", { "--language" } },
     } };
     return rules;
 }
 
 bool ExtensionIn(const std::string& name, const std::string& list)
 {
+    if (list == "*")
+        return true;
     std::string ext = Extension(name);
     return !ext.empty() && (" " + list + " ").find(" " + ext + " ") != std::string::npos;
 }
@@ -73,6 +76,8 @@ std::string ApplyOption(const std::string& flag, const std::string& value, Optio
         o.Pages = value;
     else if (flag == "--printer")
         o.Printer = value;
+    else if (flag == "--language")
+        o.Language = value;
     else if (flag == "--copies" && !ReadPositive(value, 999, o.Copies))
         return "--copies takes a whole number from 1 to 999, not '" + value + "'";
     else if (flag == "--data" && !SplitAssignment(value, pair))
@@ -164,6 +169,10 @@ std::string UsageText()
            "  info    INPUT [--json]                      pages and paper sizes, outline and anchors (.qp3),\n"
            "                                              pages, bands and data sets (.qb3), errors\n"
            "  check   TEMPLATE.qb3 [-o OUT.qb3]           load a template, list its errors, save it back\n"
+           "  script  FILE [--language NAME]              compile and run a script (the language from a\n"
+           "                                              #language line, --language or the extension:\n"
+           "                                              .pas VeradaZurezi, .cpp R++Edodod, .vb VidodAvidov,\n"
+           "                                              .js JScript); errors print as FILE:LINE:COLUMN\n"
            "\n"
            "common options:\n"
            "  --data NAME=FILE.csv   a data set with user name NAME read from a CSV file\n"

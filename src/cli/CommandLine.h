@@ -11,12 +11,13 @@ enum ExitCode : int { exitSuccess = 0, exitReportErrors = 1, exitUsage = 2 };
 
 struct Options
 {
-    std::string Command; // prepare, export, print, preview, info, check
+    std::string Command; // prepare, export, print, preview, info, check, script
     std::string Input;
     std::string Output;
     int Dpi = 96;
     std::string Pages; // a page-range text, already checked
     std::string Printer;
+    std::string Language; // script: the language, when not taken from the file
     int Copies = 1;
     std::vector<std::pair<std::string, std::string>> Data; // user name -> CSV file
     std::vector<std::pair<std::string, std::string>> Variables; // name -> value

@@ -5,6 +5,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RunInputs.h"
+#include "cli/ScriptCommand.h"
 #include "cli/TerminalProgress.h"
 #include "engine/TqbxPreviewPages.h"
 #include "report/TqbxReport.h"
@@ -97,6 +98,8 @@ int RunCommand(const Options& options, std::ostream& out, std::ostream& err)
         return RunPrepare(options, err);
     if (options.Command == "export")
         return RunExport(options, err);
+    if (options.Command == "script")
+        return RunScript(options, out, err);
     err << "qbx " << options.Command << ": not available yet (" << MissingPiece(options.Command) << " is not built)\n";
     return exitUsage;
 }

@@ -2,11 +2,13 @@
 #include "script/TksILParser.h"
 
 #include "base/Exceptions.h"
+#include "base/StackBudget.h"
 #include "base/Unicode.h"
 #include "formats/XmlEscape.h"
 #include "platform/Files.h"
 #include "script/TksLanguages.h"
 #include "script/TksMessages.h"
+#include "script/TksProgramBuilder.h"
 
 #include <algorithm>
 #include <map>
@@ -16,34 +18,8 @@ namespace qbx {
 namespace {
 
 constexpr int kMaxWalkDepth = 4000;
-// How much of the stack a parse (with the parses of its included units) may use: frames differ in
-// size between builds (sanitizers make them several times larger), so depth alone does not bound it.
+// How much of the stack a parse (with the parses of its included units) may use.
 constexpr std::ptrdiff_t kStackBudget = 2 << 20;
-
-// Where the outermost parse of this thread began on the stack; nullptr when none runs.
-thread_local const char* stackBase = nullptr;
-
-struct StackBaseScope
-{
-    explicit StackBaseScope(const char* here)
-        : outermost_(stackBase == nullptr)
-    {
-        if (outermost_)
-            stackBase = here;
-    }
-    ~StackBaseScope()
-    {
-        if (outermost_)
-            stackBase = nullptr;
-    }
-    bool outermost_;
-};
-
-bool StackExhausted()
-{
-    char here = 0;
-    return stackBase && stackBase - &here > kStackBudget;
-}
 
 struct ENestedTooDeeply
 {
@@ -322,7 +298,7 @@ bool TksILParser::Walk(const TksGrammarItem& item)
 {
     // Each nesting of the source costs a few frames of this walk; a bound keeps a hostile script
     // (thousands of opening brackets) from exhausting the stack.
-    if (depth_ >= kMaxWalkDepth || StackExhausted())
+    if (depth_ >= kMaxWalkDepth || StackBudget::Exhausted())
         throw ENestedTooDeeply();
     DepthScope scope(depth_);
     int entry = lexer_.Position();
@@ -432,8 +408,7 @@ std::string TksILParser::IncludeUnit(const std::string& name)
 
 bool TksILParser::ParseToIL(const std::string& text)
 {
-    char here = 0;
-    StackBaseScope stack(&here);
+    StackBudget stack(kStackBudget);
     lines_.clear();
     hasError_ = false;
     errorTerm_ = false;
@@ -539,6 +514,13 @@ bool TksILParser::ProgramIsStatementList() const
     const TksGrammarItem& program = Rule("program");
     return program.children.size() == 1 && program.children[0].kind == TksGrammarItem::Reference
         && program.children[0].rule && program.children[0].rule->node == "compoundstmt";
+}
+
+bool TksILParser::BuildProgram(TksScript& program)
+{
+    TksProgramBuilder builder(program, DeclareVarsRequired, &lexer_);
+    builder.SwitchConsumesBreak = lexer_.IsKeyword("switch");
+    return builder.BuildProgram(il_.Root());
 }
 
 std::string TksILParser::ILText(bool header)

@@ -15,6 +15,7 @@
 namespace qbx {
 
 struct TksLoadedGrammar;
+class TksScript;
 
 class TksILParser
 {
@@ -37,6 +38,10 @@ public:
     bool DeclareVarsRequired = true;
     std::vector<std::string> IncludedUnits; // compared without case
     std::string LastError, LastErrorPos, LastErrorUnit;
+
+    // Builds the program model of the intermediate program into `program`; false with the program's
+    // LastError, LastErrorPos and LastErrorUnit describing the first error.
+    bool BuildProgram(TksScript& program);
 
     // The intermediate program of the last successful ParseToIL.
     TksXMLDocument& IL() { return il_; }

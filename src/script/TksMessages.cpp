@@ -27,8 +27,13 @@ std::array<std::string, kTksMessageCount>& Texts()
         for (int id = 0; id < kTksMessageCount; ++id) {
             const char* key = ScriptMessageKey(static_cast<TksMessageId>(id));
             std::string localized = TqbxResources::Instance().Get(key);
-            if (localized != key)
-                result[static_cast<std::size_t>(id)] = localized;
+            if (localized == key)
+                continue;
+            // The table's lines cannot end in a blank; a message that a name follows keeps its own.
+            std::string& text = result[static_cast<std::size_t>(id)];
+            if (!text.empty() && text.back() == ' ' && !localized.empty() && localized.back() != ' ')
+                localized += ' ';
+            text = localized;
         }
         return result;
     }();

@@ -71,6 +71,12 @@ TksXMLItem* TksXMLItem::FindItem(std::string_view name)
     return FindOrAddChild(*this, name);
 }
 
+TksXMLItem* TksXMLItem::Child(std::string_view name) const
+{
+    int index = Find(name);
+    return index >= 0 ? Items(index) : nullptr;
+}
+
 int TksXMLItem::IndexOf(const TksXMLItem* item) const
 {
     return IndexOfChild(*this, item);

@@ -29,7 +29,8 @@ public:
     TksXMLItem* Root(); // the topmost ancestor
     TksXMLItem* Add();
     int Find(std::string_view name) const;
-    TksXMLItem* FindItem(std::string_view name);
+    TksXMLItem* FindItem(std::string_view name); // adds the child when there is none
+    TksXMLItem* Child(std::string_view name) const; // the first child of that name, or nullptr
     int IndexOf(const TksXMLItem* item) const;
     std::string Prop(std::string_view name) const;
     void SetProp(std::string_view name, std::string_view value);

@@ -1,0 +1,110 @@
+// Items that stand for host members and built-in accessors: the helper base, host methods (functions
+// a host registers), character access on text, element access on arrays, and host classes.
+#pragma once
+
+#include "script/TksScript.h"
+
+#include <functional>
+#include <string>
+
+namespace qbx {
+
+class HandleTarget;
+
+// A member applied to an object or value: the designator sets ParentItem, ParentValue and Program
+// before each access.
+class TksCustomHelper : public TksCustomVariable
+{
+public:
+    using TksCustomVariable::TksCustomVariable;
+    TksCustomVariable* ParentItem = nullptr; // the previous step's item; not owned
+    Variant ParentValue;
+    TksScript* Program = nullptr;
+    const void* ClassRef = nullptr;
+};
+
+using TksArgArrayHandler = std::function<Variant(HandleTarget* object, Variant& args, const std::string& name)>;
+
+// A host function or method built from its declaration text ("function Copy(s: String; ...): String").
+class TksMethodHelper : public TksCustomHelper
+{
+public:
+    TksMethodHelper(TksScript& scope, const std::string& declaration);
+
+    void GetValue(Variant& value) override;
+    void SetValue(const Variant& value) override;
+
+    // The value of parameter `index`; the parameter count gives the value being set of an indexed property.
+    Variant ArgumentAt(int index) const;
+    void SetArgumentAt(int index, const Variant& value);
+
+    bool IsFunction = false;
+    bool IsIndexedProperty = false;
+    TksCallerHandler CallerHandler;
+    TksArgArrayHandler ArgArrayHandler;
+    std::string Category, Description, Declaration;
+
+private:
+    Variant Call(const std::string& name);
+    const Variant* setValue_ = nullptr;
+};
+
+// Element access on a variant array: one index parameter per dimension.
+class TksArrayHelper : public TksCustomHelper
+{
+public:
+    // `dimensions` 0 makes the global helper, which takes one to three indices.
+    TksArrayHelper(TksVarKind elementKind, int dimensions);
+    void GetValue(Variant& value) override;
+    void SetValue(const Variant& value) override;
+    int Dimensions;
+
+private:
+    std::vector<int> Indices() const;
+};
+
+// Character access on text (1-based, counting characters).
+class TksStringHelper : public TksCustomHelper
+{
+public:
+    TksStringHelper();
+    void GetValue(Variant& value) override;
+    void SetValue(const Variant& value) override;
+};
+
+// A registered host class: its members (owned), its ancestor by name and its default property.
+class TksClassVariable : public TksCustomVariable
+{
+public:
+    TksClassVariable(std::string className, std::string ancestorName);
+
+    // Called with one argument (a type cast) the class yields it; without, the class reference.
+    void GetValue(Variant& value) override;
+
+    // By name without case, in this class and then its ancestors.
+    TksCustomVariable* FindMember(std::string_view name, const TksScript& scope) const;
+    TksCustomVariable* AddMember(std::unique_ptr<TksCustomVariable> member);
+    // Whether the class or one derived from it is that of `target`'s (the host decides for objects).
+    bool DerivesFrom(const TksClassVariable& target, const TksScript& scope) const;
+
+    const void* ClassRef = nullptr;
+    std::string AncestorName;
+    TksCustomVariable* DefaultProperty = nullptr; // a member; not owned
+    // Whether an object is an instance of this class or one derived from it; set by the host binding.
+    std::function<bool(const HandleTarget* object)> Describes;
+
+private:
+    std::vector<std::unique_ptr<TksCustomVariable>> members_;
+};
+
+// The script class name of a host object ("TObject" until the host binding names its classes).
+using TksClassNamer = std::string (*)(const HandleTarget& object);
+void SetScriptClassNamer(TksClassNamer namer);
+std::string ScriptClassNameOf(const HandleTarget& object);
+
+// Character `index` (1-based, counting characters) of UTF-8 text; raises EListError outside the text.
+std::string StringCharAt(const std::string& text, int index);
+// The text with character `index` replaced by the first character of `by` (nothing when `by` is empty).
+std::string ReplaceStringChar(const std::string& text, int index, const std::string& by);
+
+} // namespace qbx
