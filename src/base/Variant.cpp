@@ -20,30 +20,6 @@ Currency Currency::FromValue(long double value)
     return { RoundHalfEven(value * 10000.0L) };
 }
 
-Variant::Variant(int value)
-    : type_(varInteger)
-{
-    value_.i64 = value;
-}
-
-Variant::Variant(std::int64_t value)
-    : type_(varInt64)
-{
-    value_.i64 = value;
-}
-
-Variant::Variant(double value)
-    : type_(varDouble)
-{
-    value_.f64 = value;
-}
-
-Variant::Variant(bool value)
-    : type_(varBoolean)
-{
-    value_.b = value;
-}
-
 Variant::Variant(const char* utf8)
     : type_(varString)
     , text_(utf8 ? utf8 : "")
@@ -62,39 +38,25 @@ Variant::Variant(std::u16string utf16)
 {
 }
 
-Variant::Variant(const Variant& other)
+void Variant::MoveFrom(Variant& other) noexcept
 {
-    CopyFrom(other);
+    text_ = std::move(other.text_);
+    wide_ = std::move(other.wide_);
+    array_ = std::move(other.array_);
+    other.text_.clear();
+    other.wide_.clear();
 }
 
-Variant::Variant(Variant&& other) noexcept
-    : type_(other.type_)
-    , value_(other.value_)
-    , text_(std::move(other.text_))
-    , wide_(std::move(other.wide_))
-    , array_(std::move(other.array_))
+Variant& Variant::AssignFrom(const Variant& other)
 {
-    other.type_ = varEmpty;
-}
-
-Variant& Variant::operator=(const Variant& other)
-{
-    if (this == &other)
-        return *this;
-    if (!array_ && !other.array_ && !other.IsText()) {
-        // Numbers, Booleans, Null and handles: no text or elements to copy (the interpreter's hot path).
-        type_ = other.type_;
-        value_ = other.value_;
-        text_.clear();
-        wide_.clear();
-    } else {
+    if (this != &other) {
         Variant copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept
+Variant& Variant::MoveAssignFrom(Variant& other) noexcept
 {
     if (this != &other) {
         type_ = other.type_;
@@ -102,12 +64,12 @@ Variant& Variant::operator=(Variant&& other) noexcept
         text_ = std::move(other.text_);
         wide_ = std::move(other.wide_);
         array_ = std::move(other.array_);
+        other.text_.clear();
+        other.wide_.clear();
         other.type_ = varEmpty;
     }
     return *this;
 }
-
-Variant::~Variant() = default;
 
 void Variant::CopyFrom(const Variant& other)
 {
@@ -116,13 +78,6 @@ void Variant::CopyFrom(const Variant& other)
     text_ = other.text_;
     wide_ = other.wide_;
     array_ = other.array_ ? std::make_unique<VariantArray>(*other.array_) : nullptr;
-}
-
-Variant Variant::Null()
-{
-    Variant v;
-    v.type_ = varNull;
-    return v;
 }
 
 Variant Variant::FromSmallint(std::int16_t value)

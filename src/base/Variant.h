@@ -56,20 +56,72 @@ class Variant
 {
 public:
     Variant() = default; // unassigned
-    Variant(int value);
-    Variant(std::int64_t value);
-    Variant(double value);
-    Variant(bool value);
+    Variant(int value)
+        : type_(varInteger)
+    {
+        value_.i64 = value;
+    }
+    Variant(std::int64_t value)
+        : type_(varInt64)
+    {
+        value_.i64 = value;
+    }
+    Variant(double value)
+        : type_(varDouble)
+    {
+        value_.f64 = value;
+    }
+    Variant(bool value)
+        : type_(varBoolean)
+    {
+        value_.b = value;
+    }
     Variant(const char* utf8);
     Variant(std::string utf8);
     Variant(std::u16string utf16);
-    Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
-    Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
-    ~Variant();
+    // Values without text or elements copy as two words: scripts copy values all the time.
+    Variant(const Variant& other)
+        : type_(other.type_)
+        , value_(other.value_)
+    {
+        if (!other.IsSimple())
+            CopyFrom(other);
+    }
+    Variant(Variant&& other) noexcept
+        : type_(other.type_)
+        , value_(other.value_)
+    {
+        if (!other.IsSimple())
+            MoveFrom(other);
+        other.type_ = varEmpty;
+    }
+    Variant& operator=(const Variant& other)
+    {
+        if (IsSimple() && other.IsSimple()) {
+            type_ = other.type_;
+            value_ = other.value_;
+            return *this;
+        }
+        return AssignFrom(other);
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (IsSimple() && other.IsSimple()) {
+            type_ = other.type_;
+            value_ = other.value_;
+            other.type_ = varEmpty;
+            return *this;
+        }
+        return MoveAssignFrom(other);
+    }
+    ~Variant() = default;
 
-    static Variant Null();
+    static Variant Null()
+    {
+        Variant v;
+        v.type_ = varNull;
+        return v;
+    }
     static Variant FromSmallint(std::int16_t value);
     static Variant FromByte(std::uint8_t value);
     static Variant FromWord(std::uint16_t value);
@@ -98,10 +150,15 @@ public:
     std::string AsString() const; // UTF-8 text; Null raises
     std::u16string AsWideString() const;
     std::string ToText() const; // as AsString, but Null gives empty text
-    std::int32_t AsInteger() const; // floats round half to even; out of range raises
-    std::int64_t AsInt64() const;
+    // floats round half to even; out of range raises
+    std::int32_t AsInteger() const
+    {
+        return type_ == varInteger ? static_cast<std::int32_t>(value_.i64) : ConvertToInteger();
+    }
+    std::int64_t AsInt64() const { return type_ == varInteger || type_ == varInt64 ? value_.i64 : ConvertToInt64(); }
     long double AsFloat() const;
-    bool AsBoolean() const; // numbers: non-zero; text: True/False without case, or a number
+    // numbers: non-zero; text: True/False without case, or a number
+    bool AsBoolean() const { return type_ == varBoolean ? value_.b : ConvertToBoolean(); }
     TDateTime AsDateTime() const;
     Currency AsCurrency() const;
     std::int32_t AsHandle() const; // an object reference's handle (0 for none)
@@ -119,7 +176,16 @@ public:
 
 private:
     [[noreturn]] void FailConversion(const char* target) const;
+    std::int32_t ConvertToInteger() const;
+    std::int64_t ConvertToInt64() const;
+    bool ConvertToBoolean() const;
+    // Text lives in text_ or wide_ and elements in array_ only while the kind says so; every other
+    // kind leaves them empty.
+    bool IsSimple() const { return type_ != varString && type_ != varOleStr && !array_; }
     void CopyFrom(const Variant& other);
+    void MoveFrom(Variant& other) noexcept;
+    Variant& AssignFrom(const Variant& other);
+    Variant& MoveAssignFrom(Variant& other) noexcept;
 
     TVarType type_ = varEmpty;
     union {

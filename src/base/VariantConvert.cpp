@@ -86,7 +86,7 @@ std::string Variant::ToText() const
     return type_ == varNull ? std::string() : AsString();
 }
 
-std::int64_t Variant::AsInt64() const
+std::int64_t Variant::ConvertToInt64() const
 {
     switch (type_) {
     case varEmpty:
@@ -125,7 +125,7 @@ std::int64_t Variant::AsInt64() const
     }
 }
 
-std::int32_t Variant::AsInteger() const
+std::int32_t Variant::ConvertToInteger() const
 {
     std::int64_t value = 0;
     try {
@@ -170,7 +170,7 @@ long double Variant::AsFloat() const
     }
 }
 
-bool Variant::AsBoolean() const
+bool Variant::ConvertToBoolean() const
 {
     switch (type_) {
     case varEmpty:

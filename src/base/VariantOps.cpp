@@ -198,8 +198,9 @@ Variant Numeric(VariantOp op, const Variant& left, const Variant& right)
 
 Variant VariantBinary(VariantOp op, const Variant& left, const Variant& right)
 {
-    if (left.VarType() == varInteger && right.VarType() == varInteger && op != VariantOp::ShiftLeft
-        && op != VariantOp::ShiftRight)
+    bool integers = (left.VarType() == varInteger || left.VarType() == varInt64)
+        && (right.VarType() == varInteger || right.VarType() == varInt64);
+    if (integers && op != VariantOp::ShiftLeft && op != VariantOp::ShiftRight)
         return IntegerOperation(op, left.AsInt64(), right.AsInt64());
     Operand l = Classify(left), r = Classify(right);
     if (l == Operand::Null || r == Operand::Null)
@@ -298,6 +299,10 @@ bool ReadsAsNumber(const Variant& text, long double& value)
 
 int VariantCompare(const Variant& left, const Variant& right)
 {
+    bool integers = (left.VarType() == varInteger || left.VarType() == varInt64)
+        && (right.VarType() == varInteger || right.VarType() == varInt64);
+    if (integers)
+        return Order(left.AsInt64(), right.AsInt64());
     Operand l = Classify(left), r = Classify(right);
     if (l == Operand::Null || r == Operand::Null)
         return Order(l != Operand::Null, r != Operand::Null);
@@ -323,8 +328,6 @@ int VariantCompare(const Variant& left, const Variant& right)
 
 bool VariantEquals(const Variant& left, const Variant& right)
 {
-    if (left.VarType() == varInteger && right.VarType() == varInteger)
-        return left.AsInt64() == right.AsInt64();
     return VariantCompare(left, right) == 0;
 }
 

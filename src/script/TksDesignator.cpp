@@ -97,14 +97,30 @@ void TksDesignator::SetValue(const Variant& value)
 
 namespace {
 
+void ReadArgument(TksDesignatorItem& step, int index, Variant& argument)
+{
+    if (step.Target->PassesSource)
+        argument = Variant(step.Argument(index)->ExprText);
+    else
+        step.Argument(index)->GetValue(argument);
+}
+
 // Evaluates a step's arguments (or takes their source text) and gives them to the target's parameters.
-// They pass through the value stack, so an argument that calls the same procedure cannot disturb the
-// parameters of this call.
+// With several they pass through the value stack first, so that evaluating one cannot see a parameter
+// of this call already changed (f(b, a) inside f).
 void PassArguments(TksDesignatorItem& step, TksScript& program)
 {
     int count = step.Count();
+    TksCustomVariable& target = *step.Target;
     if (count == 0)
         return;
+    if (count == 1) {
+        Variant argument;
+        ReadArgument(step, 0, argument);
+        if (target.Count() > 0)
+            target.Param(0)->SetValue(argument);
+        return;
+    }
     std::vector<Variant>& stack = program.ValueStack();
     std::size_t base = stack.size();
     struct Pop
@@ -114,13 +130,9 @@ void PassArguments(TksDesignatorItem& step, TksScript& program)
         ~Pop() { stack.resize(base); }
     } pop { stack, base };
     stack.resize(base + static_cast<std::size_t>(count));
-    TksCustomVariable& target = *step.Target;
     for (int i = 0; i < count; ++i) {
         Variant argument;
-        if (target.PassesSource)
-            argument = Variant(step.Argument(i)->ExprText);
-        else
-            step.Argument(i)->GetValue(argument);
+        ReadArgument(step, i, argument);
         stack[base + static_cast<std::size_t>(i)] = std::move(argument);
     }
     for (int i = 0; i < count && i < target.Count(); ++i)

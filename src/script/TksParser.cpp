@@ -392,11 +392,10 @@ void TksParser::AppendPositionText(std::string& out) const
     auto below = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::max(1, position_));
     int line = static_cast<int>(below - lineStarts_.begin());
     int column = std::max(1, position_) - *(below - 1);
-    char buffer[32];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, line).ptr;
-    *end++ = ':';
-    end = std::to_chars(end, buffer + sizeof buffer, column).ptr;
-    out.append(buffer, end);
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, line).ptr);
+    out += ':';
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, column).ptr);
 }
 
 int TksParser::PositionFromText(int line, int column) const

@@ -47,8 +47,7 @@ void TksProcVariable::GetValue(Variant& value)
         ~Restore()
         {
             TksScript& s = *procedure.localScope_;
-            s.ExitFlag = false;
-            s.Terminated = false;
+            s.ClearStop();
             s.IsRunning = false;
             if (frame)
                 frame->CurrentFrame = savedFrame;
@@ -59,8 +58,7 @@ void TksProcVariable::GetValue(Variant& value)
     IsExecuting = true;
     if (frame)
         frame->CurrentFrame = &local;
-    local.ExitFlag = false;
-    local.Terminated = false;
+    local.ClearStop();
     local.BreakFlag = local.ContinueFlag = false;
     local.IsRunning = true;
     if (TksStatement* body = local.MainStatement())

@@ -328,6 +328,7 @@ void TksProgramBuilder::BuildCall(TksXMLItem& element, TksScript& scope, TksStat
             Fail(ScriptMessage(SLeftCantAssigned));
         }
     }
+    statement->PrepareShortcuts();
 }
 
 void TksProgramBuilder::BuildIf(TksXMLItem& element, TksScript& scope, TksStatement& list)

@@ -19,7 +19,7 @@ const char* const LibraryMarker = "library";
 
 namespace {
 
-// A running script may use the stack up to close to its end; the real limit of the thread decides.
+// A running script may use the thread's stack up to close to its end (StackBudget keeps a reserve).
 constexpr std::ptrdiff_t kRunStackBudget = std::ptrdiff_t(1) << 30;
 
 struct ModuleEntry
@@ -134,8 +134,7 @@ bool TksScript::Translate()
 void TksScript::RunProgram()
 {
     StackBudget stack(kRunStackBudget);
-    ExitFlag = false;
-    Terminated = false;
+    ClearStop();
     // A break or continue outside any loop must not cut the next run short.
     BreakFlag = ContinueFlag = false;
     IsRunning = true;
@@ -148,8 +147,7 @@ void TksScript::RunProgram()
         TksScript& s;
         ~Finish()
         {
-            s.ExitFlag = false;
-            s.Terminated = false;
+            s.ClearStop();
             s.IsRunning = false;
         }
     } finish { *this };

@@ -91,7 +91,16 @@ public:
     void SetMainStatement(std::unique_ptr<TksStatement> statement);
     std::string LastError, LastErrorPos, LastErrorUnit;
     bool BreakFlag = false, ContinueFlag = false;
+    // Stop sets these from any thread; the interpreter's own writes need no ordering (a full fence per
+    // call would cost more than the call).
     std::atomic<bool> ExitFlag { false }, Terminated { false };
+    void SetExit(bool exit) { ExitFlag.store(exit, std::memory_order_relaxed); }
+    // Clears ExitFlag and Terminated when a scope starts or ends running.
+    void ClearStop()
+    {
+        ExitFlag.store(false, std::memory_order_relaxed);
+        Terminated.store(false, std::memory_order_relaxed);
+    }
     bool IsRunning = false;
     // Whether this scope or the outermost one has been stopped.
     bool Stopped() const

@@ -6,6 +6,8 @@
 #include "script/TksExpression.h"
 #include "script/TksScript.h"
 
+#include <typeinfo>
+
 namespace qbx {
 namespace {
 
@@ -23,6 +25,13 @@ bool LoopEnds(TksScript& program)
         return true;
     program.ContinueFlag = false;
     return false;
+}
+
+// Whether a variable keeps any value it is given unchanged, so that an update may work on it in place.
+bool StoresAsIs(const TksCustomVariable* variable)
+{
+    return variable && !variable->ReadOnly
+        && (typeid(*variable) == typeid(TksVariable) || typeid(*variable) == typeid(TksParamItem));
 }
 
 std::unique_ptr<TksStatement> NewList(TksScript& program, const std::string& pos, const std::string& unit)
@@ -79,6 +88,7 @@ void TksAssignmentStmt::PrepareShortcuts()
 {
     auto* variableDesignator = dynamic_cast<TksVariableDesignator*>(Designator.get());
     target_ = variableDesignator ? variableDesignator->Variable() : nullptr;
+    targetStoresAsIs_ = StoresAsIs(target_);
     source_ = nullptr;
     if (TksOperandNode* operand = Expression->SingleOperand()) {
         auto* designatorNode = dynamic_cast<TksDesignatorNode*>(operand);
@@ -123,6 +133,11 @@ void TksCompoundAssignStmt::Execute()
     if (!Enter())
         return;
     Variant current, operand;
+    if (targetStoresAsIs_) {
+        ReadSource(operand);
+        VariantApply(static_cast<VariantOp>(Operation), target_->Value, operand);
+        return;
+    }
     if (target_)
         target_->GetValue(current);
     else
@@ -163,8 +178,24 @@ void TksCallStmt::Execute()
         Designator->GetValue(value);
         return;
     }
+    VariantOp op = Modificator[0] == '+' ? VariantOp::Add : VariantOp::Subtract;
+    if (variableStoresAsIs_) {
+        VariantApply(op, variable_->Value, Variant(1));
+        return;
+    }
+    if (variable_) {
+        variable_->SetValue(VariantBinary(op, variable_->Value, Variant(1)));
+        return;
+    }
     Designator->GetValue(value);
-    Designator->SetValue(VariantBinary(Modificator == "+" ? VariantOp::Add : VariantOp::Subtract, value, Variant(1)));
+    Designator->SetValue(VariantBinary(op, value, Variant(1)));
+}
+
+void TksCallStmt::PrepareShortcuts()
+{
+    auto* plain = dynamic_cast<TksVariableDesignator*>(Designator.get());
+    variable_ = plain && !Modificator.empty() ? plain->Variable() : nullptr;
+    variableStoresAsIs_ = StoresAsIs(variable_);
 }
 
 TksIfStmt::TksIfStmt(TksScript& program, std::string sourcePos, std::string unitName)
@@ -327,10 +358,10 @@ void TksTryStmt::RunFinally()
 {
     TksScript& p = *Program;
     bool exit = p.ExitFlag, breaking = p.BreakFlag, continuing = p.ContinueFlag;
-    p.ExitFlag = false;
+    p.SetExit(false);
     p.BreakFlag = p.ContinueFlag = false;
     HandlerList->Execute();
-    p.ExitFlag = exit || p.ExitFlag;
+    p.SetExit(exit || p.ExitFlag);
     p.BreakFlag = breaking || p.BreakFlag;
     p.ContinueFlag = continuing || p.ContinueFlag;
 }
@@ -372,7 +403,7 @@ void TksContinueStmt::Execute()
 void TksExitStmt::Execute()
 {
     if (Enter())
-        Program->ExitFlag = true;
+        Program->SetExit(true);
 }
 
 TksWithStmt::~TksWithStmt() = default;

@@ -51,6 +51,7 @@ protected:
     void WriteTarget(const Variant& value) const;
 
     TksCustomVariable* target_ = nullptr; // the plain variable assigned to
+    bool targetStoresAsIs_ = false; // target_ keeps any value unchanged: it can be updated in place
     TksCustomVariable* source_ = nullptr; // the single operand of the expression
 };
 
@@ -90,8 +91,14 @@ public:
     using TksStatement::TksStatement;
     ~TksCallStmt() override;
     void Execute() override;
+    // Chooses the shortcut of ++ and -- on a plain variable: its value is updated in place.
+    void PrepareShortcuts();
     std::unique_ptr<TksDesignator> Designator;
     std::string Modificator; // "+", "-" or empty
+
+private:
+    TksCustomVariable* variable_ = nullptr; // the plain variable stepped
+    bool variableStoresAsIs_ = false;
 };
 
 class TksIfStmt : public TksStatement
