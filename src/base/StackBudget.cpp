@@ -1,11 +1,35 @@
 // The per-thread stack bound of recursive work.
 #include "base/StackBudget.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+
 namespace qbx {
 namespace {
 
 thread_local const char* stackBase = nullptr;
 thread_local std::ptrdiff_t stackAllowed = 0;
+
+// What is kept free below the budget's end: the frames between two checks, unwinding an error and
+// the sanitizers' reports need it.
+constexpr std::ptrdiff_t kStackReserve = std::ptrdiff_t(512) << 10;
+
+// How much stack the thread has left below `here`, less the reserve; the budget itself when the thread
+// cannot say.
+std::ptrdiff_t StackLeft(const char* here, std::ptrdiff_t budget)
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return budget;
+    void* low = nullptr;
+    std::size_t size = 0;
+    int got = pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    if (got != 0 || !low || here <= static_cast<const char*>(low))
+        return budget;
+    return std::max<std::ptrdiff_t>(here - static_cast<const char*>(low) - kStackReserve, 0);
+}
 
 } // namespace
 
@@ -14,7 +38,7 @@ StackBudget::StackBudget(std::ptrdiff_t budget)
 {
     if (outermost_) {
         stackBase = reinterpret_cast<const char*>(this);
-        stackAllowed = budget;
+        stackAllowed = std::min(budget, StackLeft(stackBase, budget));
     }
 }
 

@@ -17,7 +17,8 @@ public:
     StackBudget(const StackBudget&) = delete;
     StackBudget& operator=(const StackBudget&) = delete;
 
-    // Whether the thread has used more stack than its outermost scope allows since that scope began.
+    // Whether the thread has used more stack than its outermost scope allows since that scope began. The
+    // outermost scope allows its budget, or less where the thread has less stack left (less a reserve).
     static bool Exhausted();
 
 private:
