@@ -257,14 +257,8 @@ struct NodeType
     std::string typeName;
 };
 
-struct TypeFailure
-{
-    TksExpressionNode* node = nullptr;
-    std::string types;
-};
-
 // Types a tree bottom-up; `failed` gets the first operator whose operands do not fit.
-NodeType CheckNode(TksExpressionNode* node, const TksScript& scope, TypeFailure& failed)
+NodeType CheckNode(TksExpressionNode* node, const TksScript& scope, TksExpressionNode*& failed)
 {
     if (!node)
         return { vkVariant, "" };
@@ -275,17 +269,16 @@ NodeType CheckNode(TksExpressionNode* node, const TksScript& scope, TypeFailure&
     NodeType right = CheckNode(op->Right.get(), scope, failed);
     if (left.kind == vkBoolean && right.kind == vkBoolean)
         op->ShortCircuit = true;
+    else if ((left.kind == vkBoolean || left.kind == vkVariant) && (right.kind == vkBoolean || right.kind == vkVariant))
+        op->ShortCircuitIfBoolean = true;
     bool classTest = op->OpCode == opIs && left.kind == vkClass && right.kind == vkClass;
     // "&" joins any values, and "in" also searches an array.
     bool anyRight = op->IsStrCat || (op->OpCode == opIn && (right.kind == vkArray || right.kind == vkVariant));
     bool fits = classTest
         || ((anyRight || KindsCompatible(left.kind, left.typeName, right.kind, right.typeName, scope))
             && (op->IsStrCat || OperatorAllowed(op->OpCode, left.kind)));
-    if (!fits && !failed.node) {
-        failed.node = op;
-        failed.types = ": '" + KindDisplayName(left.kind, left.typeName) + "', '"
-            + KindDisplayName(right.kind, right.typeName) + "'";
-    }
+    if (!fits && !failed)
+        failed = op;
     NodeType result = left;
     if (IsComparison(op->OpCode) || op->OpCode == opIn || op->OpCode == opIs)
         result = { vkBoolean, "" };
@@ -302,23 +295,21 @@ NodeType CheckNode(TksExpressionNode* node, const TksScript& scope, TypeFailure&
 
 } // namespace
 
-bool TksExpression::FinishExpression(std::string& failedPos, std::string& failedTypes)
+bool TksExpression::FinishExpression(std::string& failedPos)
 {
     std::unique_ptr<TksExpressionNode> real = std::move(root_->Left);
     root_ = real ? std::move(real) : std::make_unique<TksOperandNode>(Variant::Null());
     root_->Parent = nullptr;
     current_ = root_.get();
-    TypeFailure failed;
+    TksExpressionNode* failed = nullptr;
     NodeType type = CheckNode(root_.get(), *Program, failed);
     Kind = type.kind;
     TypeName = type.typeName;
     auto* designatorNode = dynamic_cast<TksDesignatorNode*>(root_.get());
     ReadOnly = !designatorNode || designatorNode->Designator().ReadOnly;
-    if (failed.node) {
-        failedPos = failed.node->SourcePos;
-        failedTypes = failed.types;
-    }
-    return !failed.node;
+    if (failed)
+        failedPos = failed->SourcePos;
+    return !failed;
 }
 
 TksOperandNode* TksExpression::SingleOperand() const

@@ -110,6 +110,9 @@ public:
     int Priority() const override;
     TksOpCode OpCode;
     bool ShortCircuit = false;
+    // "and" and "or" between values whose kinds are only known at run time (Variant functions and
+    // variables): the right operand is skipped like ShortCircuit's when the left value is a Boolean.
+    bool ShortCircuitIfBoolean = false;
     bool IsStrCat = false;
 };
 
@@ -141,8 +144,8 @@ public:
     void AddDesignator(std::unique_ptr<TksDesignator> designator, const std::string& sourcePos);
     void AddSet(std::unique_ptr<TksSetExpression> set, const std::string& sourcePos);
     // Places the real root and type-checks the tree; false with `failedPos` at the first operator that
-    // does not fit its operands and `failedTypes` naming them (": 'String', 'Integer'").
-    bool FinishExpression(std::string& failedPos, std::string& failedTypes);
+    // does not fit its operands.
+    bool FinishExpression(std::string& failedPos);
 
     TksExpressionNode* Root() const { return root_.get(); }
     // The single operand the expression consists of, or nullptr.

@@ -72,10 +72,10 @@ std::unique_ptr<TksExpression> TksProgramBuilder::BuildExpression(TksXMLItem& el
     auto expression = std::make_unique<TksExpression>(scope);
     expression->SourcePos = element.Prop("pos");
     ReadExpression(element, *expression, scope);
-    std::string failedPos, failedTypes;
-    if (!expression->FinishExpression(failedPos, failedTypes)) {
+    std::string failedPos;
+    if (!expression->FinishExpression(failedPos)) {
         currentPos_ = failedPos;
-        Fail(ScriptMessage(SIncompatibleTypes) + failedTypes);
+        Fail(ScriptMessage(SIncompatibleTypes));
     }
     if (source_)
         expression->ExprText = SourceBetween(*source_, element.Prop("pos"), element.Prop("pos1"));
@@ -281,8 +281,8 @@ void TksProgramBuilder::CheckArguments(TksDesignator& designator, TksScript& sco
         for (int i = given; i < params; ++i) {
             auto constant = std::make_unique<TksExpression>(scope);
             constant->AddConstant(target.Param(i)->DefaultValue, step.SourcePos);
-            std::string unusedPos, unusedTypes;
-            constant->FinishExpression(unusedPos, unusedTypes);
+            std::string unusedPos;
+            constant->FinishExpression(unusedPos);
             step.Add(std::move(constant));
         }
         if (target.PassesSource)

@@ -87,7 +87,7 @@ public:
     void GetValue(Variant& value) override
     {
         Evaluate(Left.get(), value);
-        if (ShortCircuit) {
+        if (ShortCircuit || (ShortCircuitIfBoolean && value.VarType() == varBoolean)) {
             if (value.AsBoolean() == IsAnd)
                 Evaluate(Right.get(), value);
             return;

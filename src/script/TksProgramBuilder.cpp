@@ -505,8 +505,10 @@ void TksProgramBuilder::BuildReturn(TksXMLItem& element, TksScript& scope, TksSt
 
 void TksProgramBuilder::BuildWith(TksXMLItem& element, TksScript& scope, TksStatement& list)
 {
+    // The designators come first and the body statement last; an empty body leaves no element, so a
+    // designator may be the last child too.
     std::size_t pushed = 0;
-    for (int i = 0; i + 1 < element.Count(); ++i) {
+    for (int i = 0; i < element.Count(); ++i) {
         TksXMLItem& child = *element.Items(i);
         if (!Is(child, "dsgn"))
             continue;
@@ -532,7 +534,7 @@ void TksProgramBuilder::BuildWith(TksXMLItem& element, TksScript& scope, TksStat
         withScopes_.push_back(statement);
         ++pushed;
     }
-    if (element.Count() > 0)
+    if (element.Count() > 0 && !Is(*element.Items(element.Count() - 1), "dsgn"))
         BuildStatement(*element.Items(element.Count() - 1), scope, list);
     withScopes_.resize(withScopes_.size() - pushed);
 }
