@@ -219,6 +219,14 @@ Variant VariantBinary(VariantOp op, const Variant& left, const Variant& right)
 
 void VariantApply(VariantOp op, Variant& left, const Variant& right)
 {
+    // Sums of integers are what loops and totals apply most; they skip building a result first.
+    bool integers = (left.VarType() == varInteger || left.VarType() == varInt64)
+        && (right.VarType() == varInteger || right.VarType() == varInt64);
+    std::int64_t sum = 0;
+    if (integers && op == VariantOp::Add && !__builtin_add_overflow(left.AsInt64(), right.AsInt64(), &sum)) {
+        left = IntegerResult(sum);
+        return;
+    }
     left = VariantBinary(op, left, right);
 }
 

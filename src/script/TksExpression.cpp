@@ -24,6 +24,7 @@ TksOperandNode::TksOperandNode(Variant value)
     : TksExpressionNode(KindOfValue(value), "")
 {
     Value = std::move(value);
+    Stored = &Value;
 }
 
 TksOperandNode::TksOperandNode(TksVarKind kind, std::string typeName)
@@ -37,6 +38,7 @@ TksDesignatorNode::TksDesignatorNode(std::unique_ptr<TksDesignator> designator)
 {
     if (auto* plain = dynamic_cast<TksVariableDesignator*>(designator_.get()))
         variable_ = plain->Variable();
+    Stored = variable_ ? &variable_->Value : nullptr;
 }
 
 TksDesignatorNode::~TksDesignatorNode() = default;

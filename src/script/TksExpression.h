@@ -49,6 +49,9 @@ public:
 
     std::unique_ptr<TksExpressionNode> Left, Right;
     TksExpressionNode* Parent = nullptr;
+    // Where the node's value can be read without evaluating it (a literal, a plain variable), or
+    // nullptr: operators read such operands in place instead of copying them.
+    const Variant* Stored = nullptr;
 };
 
 // A literal value.
@@ -135,7 +138,13 @@ public:
     explicit TksExpression(TksScript& program);
     ~TksExpression() override;
 
-    void GetValue(Variant& value) override { root_->GetValue(value); }
+    void GetValue(Variant& value) override
+    {
+        if (root_->Stored)
+            value = *root_->Stored;
+        else
+            root_->GetValue(value);
+    }
     void SetValue(const Variant& value) override;
 
     // Building, in source order.

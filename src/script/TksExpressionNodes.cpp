@@ -18,6 +18,31 @@ void Evaluate(TksExpressionNode* node, Variant& value)
         value = Variant::Null();
 }
 
+const Variant* StoredValue(const std::unique_ptr<TksExpressionNode>& node)
+{
+    return node ? node->Stored : nullptr;
+}
+
+// Evaluates both operands in order and applies `apply(left, right)`. A right operand that is a literal
+// or a plain variable is read in place, and so then is such a left one: reading them has no effects,
+// so the order still holds.
+template <typename Apply> void EvaluateOperands(TksOperatorNode& node, Variant& value, Apply apply)
+{
+    if (const Variant* right = StoredValue(node.Right)) {
+        if (const Variant* left = StoredValue(node.Left)) {
+            apply(*left, *right);
+            return;
+        }
+        Evaluate(node.Left.get(), value);
+        apply(value, *right);
+        return;
+    }
+    Variant left, right;
+    Evaluate(node.Left.get(), left);
+    Evaluate(node.Right.get(), right);
+    apply(left, right);
+}
+
 template <VariantOp Op> class TksArithmeticNode final : public TksOperatorNode
 {
 public:
@@ -27,10 +52,8 @@ public:
     }
     void GetValue(Variant& value) override
     {
-        Variant right;
-        Evaluate(Left.get(), value);
-        Evaluate(Right.get(), right);
-        value = VariantBinary(Op, value, right);
+        EvaluateOperands(
+            *this, value, [&](const Variant& left, const Variant& right) { value = VariantBinary(Op, left, right); });
     }
 };
 
@@ -44,15 +67,14 @@ public:
     }
     void GetValue(Variant& value) override
     {
-        Variant left, right;
-        Evaluate(Left.get(), left);
-        Evaluate(Right.get(), right);
-        if (Less == Greater) {
-            value = Variant(VariantEquals(left, right) == Equal);
-            return;
-        }
-        int order = VariantCompare(left, right);
-        value = Variant(order < 0 ? Less : order == 0 ? Equal : Greater);
+        EvaluateOperands(*this, value, [&](const Variant& left, const Variant& right) {
+            if (Less == Greater) {
+                value = Variant(VariantEquals(left, right) == Equal);
+                return;
+            }
+            int order = VariantCompare(left, right);
+            value = Variant(order < 0 ? Less : order == 0 ? Equal : Greater);
+        });
     }
 };
 
