@@ -206,6 +206,28 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_NE(svg.find(">P</text>"), std::string::npos) << "text stays text";
 }
 
+TEST(CommandLine, ScriptRunsAFileAndPlacesItsErrors)
+{
+    std::string folder = std::string(QBX_TEST_OUTPUT) + "/script";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder + "/" + name) << text;
+        return folder + "/" + name;
+    };
+    std::string out;
+    EXPECT_EQ(RunQbx("script " + write("ok.js", "function f(n) { return n * 2; }\nvar x = f(21);\n"), out), 0) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunQbx("script " + write("bad.pas", "var x: Integer;\nbegin\n  x := 'a';\nend."), out), 1);
+    EXPECT_EQ(out, folder + "/bad.pas:3:3: Incompatible types: 'Integer', 'String'\n");
+    EXPECT_EQ(RunQbx("script " + write("fails.vb", "x = 1\nRaiseException(\"no \" & x)\n"), out), 1);
+    EXPECT_EQ(out, folder + "/fails.vb:2:1: run-time error: no 1\n");
+    // The language named on the line wins over the extension.
+    EXPECT_EQ(RunQbx("script " + write("c.txt", "int x = 1; { x++; }") + " --language R++Edodod", out), 0) << out;
+    EXPECT_EQ(RunQbx("script " + folder + "/c.txt --language Cobol", out), 2);
+    EXPECT_NE(out.find("Language 'Cobol' not found"), std::string::npos) << out;
+    EXPECT_EQ(RunQbx("script " + folder + "/missing.js", out), 2);
+}
+
 TEST(CommandLine, CheckListsTheErrorsAndSavesTheTemplateBack)
 {
     std::string folder = std::string(QBX_TEST_OUTPUT) + "/cli";
