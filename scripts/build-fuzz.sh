@@ -10,14 +10,14 @@ seconds=${1:-0}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQBX_BUILD_FUZZ=ON -DQBX_SANITIZE=ON -DQBX_BUILD_TESTS=OFF
 targets="fuzz_xml_reader fuzz_template_load fuzz_prepared_load fuzz_template_prepare
-  fuzz_script_verada fuzz_script_rplusplus fuzz_script_vidod fuzz_script_jscript"
+  fuzz_script_verada fuzz_script_rplusplus fuzz_script_vidod fuzz_script_jscript fuzz_declaration"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/data/malformed/* "$root"/tests/data/templates/* "$root"/tests/data/templates-run/* \
-  "$root"/tests/data/prepared/* "$root"/tests/data/scripts/* \
+  "$root"/tests/data/prepared/* "$root"/tests/data/scripts/* "$root"/tests/data/declarations/* \
   "$root"/examples/1.qb3 "$corpus"/
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

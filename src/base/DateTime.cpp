@@ -1,6 +1,7 @@
 // Encoding and decoding of date-time serials, and their plain text forms.
 #include "base/DateTime.h"
 
+#include "base/DateFormat.h"
 #include "base/Exceptions.h"
 #include "base/FloatText.h"
 #include "base/FormatSettings.h"
@@ -41,13 +42,6 @@ DateParts CivilFromDays(long long z)
 
 const long long kSerialEpoch = DaysFromCivil(1899, 12, 30);
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-std::string TwoDigits(int n)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", n);
-    return buffer;
-}
 
 // Reads blanks-free fields of one to four digits separated by any of `separators`.
 bool ReadFields(std::string_view text, std::string_view separators, std::vector<int>& numbers)
@@ -173,18 +167,12 @@ TDateTime Now()
 
 std::string DateToText(TDateTime serial)
 {
-    DateParts d = DecodeDate(serial);
-    char sep = SystemFormatSettings().DateSeparator;
-    char year[16];
-    std::snprintf(year, sizeof year, "%04d", d.Year);
-    return TwoDigits(d.Day) + sep + TwoDigits(d.Month) + sep + year;
+    return FormatDateTime(SystemFormatSettings().ShortDateFormat, serial);
 }
 
 std::string TimeToText(TDateTime serial)
 {
-    TimeParts t = DecodeTime(serial);
-    char sep = SystemFormatSettings().TimeSeparator;
-    return TwoDigits(t.Hour) + sep + TwoDigits(t.Minute) + sep + TwoDigits(t.Second);
+    return FormatDateTime(SystemFormatSettings().LongTimeFormat, serial);
 }
 
 bool IsValidDateTime(TDateTime serial)

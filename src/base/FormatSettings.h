@@ -14,7 +14,8 @@ struct FormatSettings
     char ThousandSeparator = ',';
     char DateSeparator = '.';
     char TimeSeparator = ':';
-    std::string ShortDateFormat = "dd.mm.yyyy";
+    // In date and time formats "/" and ":" stand for DateSeparator and TimeSeparator.
+    std::string ShortDateFormat = "dd/mm/yyyy";
     std::string LongDateFormat = "d mmmm yyyy";
     std::string ShortTimeFormat = "hh:nn";
     std::string LongTimeFormat = "hh:nn:ss";

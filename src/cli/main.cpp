@@ -1,6 +1,8 @@
 // qbx: the command line for preparing, exporting, printing and inspecting reports.
+#include "base/FormatSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
 #include "report/ClassRegistry.h"
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();
     return RunCommand(parsed.Parsed, std::cout, std::cerr);
 }

@@ -1,5 +1,7 @@
 // qbx-host: the one-window host program.
+#include "base/FormatSettings.h"
 #include "host/TForm1.h"
+#include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
 #include "report/ClassRegistry.h"
 
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();
     qbx::TForm1 form;
     form.show();

@@ -3,6 +3,7 @@
 
 #include "base/Exceptions.h"
 #include "base/FloatText.h"
+#include "base/FormatSettings.h"
 #include "base/Unicode.h"
 #include "platform/Files.h"
 
@@ -142,6 +143,28 @@ std::string SettingsFileFor(const std::string& iniFile)
 std::unique_ptr<SettingsStore> OpenSettingsStore(const std::string& iniFile)
 {
     return std::make_unique<SettingsStore>(SettingsFileFor(iniFile));
+}
+
+void LoadRegionalSettings(FormatSettings& settings, const std::string& iniFile)
+{
+    SettingsStore store(SettingsFileFor(iniFile));
+    auto character = [&](const char* key, char& value) {
+        std::string text = store.ReadString("Regional", key, std::string(1, value));
+        if (text.size() == 1)
+            value = text[0];
+    };
+    auto text = [&](const char* key, std::string& value) { value = store.ReadString("Regional", key, value); };
+    character("DecimalSeparator", settings.DecimalSeparator);
+    character("ThousandSeparator", settings.ThousandSeparator);
+    character("DateSeparator", settings.DateSeparator);
+    character("TimeSeparator", settings.TimeSeparator);
+    text("ShortDateFormat", settings.ShortDateFormat);
+    text("LongDateFormat", settings.LongDateFormat);
+    text("ShortTimeFormat", settings.ShortTimeFormat);
+    text("LongTimeFormat", settings.LongTimeFormat);
+    text("TimeAMString", settings.TimeAMString);
+    text("TimePMString", settings.TimePMString);
+    text("CurrencyString", settings.CurrencyString);
 }
 
 } // namespace qbx

@@ -47,4 +47,12 @@ std::string SettingsFileFor(const std::string& iniFile);
 
 std::unique_ptr<SettingsStore> OpenSettingsStore(const std::string& iniFile);
 
+struct FormatSettings;
+// Takes the regional settings from the [Regional] section of regional.ini in the settings folder
+// ($XDG_CONFIG_HOME/qbx/regional.ini): DecimalSeparator, ThousandSeparator, DateSeparator,
+// TimeSeparator (one character each), ShortDateFormat, LongDateFormat, ShortTimeFormat, LongTimeFormat,
+// TimeAMString, TimePMString and CurrencyString. Keys that are missing keep their built-in values, so
+// every machine without the file formats alike.
+void LoadRegionalSettings(FormatSettings& settings, const std::string& iniFile = "regional.ini");
+
 } // namespace qbx

@@ -60,6 +60,9 @@ public:
     virtual TModalResult MessageBox(
         const std::string& text, const std::string& caption, TMsgDlgType type, TMsgDlgButtons buttons = mbOK)
         = 0;
+    // Shows an information message with one button (a script's ShowMessage); headless, the text goes
+    // to standard output, so that command-line scripts print with it.
+    virtual void ShowMessage(const std::string& text) = 0;
     // Asks for a line of text (the password window); false when the user cancels.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret) = 0;
     // Lets pending window messages run (repaints, clicks on a cancel button) in the middle of long work.

@@ -56,6 +56,7 @@ public:
     TksScript* Program;
     // The dsgn element kept for a late-bound designator; resolved at the first evaluation.
     std::unique_ptr<TksXMLItem> LateBinding;
+    std::string LateMember; // the member late binding waits to resolve
 
 protected:
     void Resolve();

@@ -6,6 +6,7 @@
 #include "script/TksDesignator.h"
 #include "script/TksExpression.h"
 #include "script/TksHelpers.h"
+#include "script/TksHostHelpers.h"
 #include "script/TksMessages.h"
 #include "script/TksParser.h"
 #include "script/TksProgramBuilder.h"
@@ -141,8 +142,10 @@ TksCustomVariable* TksProgramBuilder::Undeclared(const std::string& name, TksScr
     return Global(name, scope);
 }
 
-void TksProgramBuilder::MakeLateBound(TksDesignator& designator, TksXMLItem& element, const std::string& frontName)
+void TksProgramBuilder::MakeLateBound(
+    TksDesignator& designator, TksXMLItem& element, const std::string& frontName, const std::string& member)
 {
+    designator.LateMember = member;
     auto copy = std::make_unique<TksXMLItem>();
     copy->Name = element.Name;
     copy->Text = element.Text;
@@ -177,7 +180,7 @@ TksCustomVariable* TksProgramBuilder::FirstStep(
             }
         } else if (hidden->Kind == vkVariant && !scope.Lookup(name)) {
             designator.AddStep(hidden, pos);
-            MakeLateBound(designator, element, hidden->Name);
+            MakeLateBound(designator, element, hidden->Name, name);
             return hidden;
         }
     }
@@ -206,7 +209,7 @@ bool TksProgramBuilder::NextStep(TksXMLItem& node, TksDesignator& designator, Tk
     if (kind == vkVariant) {
         const Variant& value = target->Value;
         if (value.IsNull() || value.IsEmpty()) {
-            MakeLateBound(designator, element, "");
+            MakeLateBound(designator, element, "", text);
             return false;
         }
         if (value.IsText()) {
@@ -248,8 +251,15 @@ bool TksProgramBuilder::NextStep(TksXMLItem& node, TksDesignator& designator, Tk
         }
         const Variant& value = target->Value;
         if (value.IsNull() || value.IsEmpty() || (value.IsNumeric() && value.AsInt64() == 0)) {
-            MakeLateBound(designator, element, "");
+            MakeLateBound(designator, element, "", text);
             return false;
+        }
+        std::string className;
+        HandleTarget* object = value.IsObject() || value.IsInteger() ? value.AsObject() : nullptr;
+        if (HandleTarget* owned = object ? FindOwnedComponent(*object, text, className) : nullptr) {
+            auto component = std::make_unique<TksComponentHelper>(text, className, owned);
+            designator.AddStep(component.get(), pos)->OwnedTarget = std::move(component);
+            return true;
         }
         Fail(ScriptMessage(SIdUndeclared, text));
     }
@@ -386,7 +396,9 @@ void ResolveLateDesignator(TksDesignator& designator, TksXMLItem& element)
     TksProgramBuilder builder(*designator.Program, true, nullptr);
     std::unique_ptr<TksDesignator> resolved
         = builder.BuildDesignator(element, TksProgramBuilder::Mode::Normal, *designator.Program);
-    resolved->LateBinding.reset();
+    // Still no object to apply the member to: the run cannot go on with a value that means nothing.
+    if (resolved->LateBinding)
+        RaiseNoObject(resolved->LateMember);
     designator.TakeStepsFrom(*resolved);
     designator.TakeShapeFromSteps();
 }

@@ -184,6 +184,16 @@ public:
     }
 };
 
+// An object is an instance of a class when the class says so (classes of the property registry), or
+// when the class registered under the object's script class name is that class or derives from it.
+bool IsInstance(const HandleTarget& object, const TksClassVariable& cls, const TksScript& program)
+{
+    if (cls.Describes && cls.Describes(&object))
+        return true;
+    const TksClassVariable* own = program.LookupClass(ScriptClassNameOf(object));
+    return own && own->DerivesFrom(cls, program);
+}
+
 class TIsNode final : public TksOperatorNode
 {
 public:
@@ -199,7 +209,7 @@ public:
         auto* cls = node && node->Designator().StepCount() > 0
             ? dynamic_cast<TksClassVariable*>(node->Designator().Step(0)->Target)
             : nullptr;
-        value = Variant(object && cls && cls->Describes && cls->Describes(object));
+        value = Variant(object && cls && IsInstance(*object, *cls, *node->Designator().Program));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "base/Exceptions.h"
 #include "base/ObjectHandles.h"
 #include "base/Unicode.h"
+#include "report/TqbxPersistent.h"
+#include "script/TksHostHelpers.h"
 
 namespace qbx {
 namespace {
@@ -34,7 +36,23 @@ void SetScriptClassNamer(TksClassNamer namer)
 
 std::string ScriptClassNameOf(const HandleTarget& object)
 {
+    if (auto* scripted = dynamic_cast<const TksScriptObject*>(&object))
+        return scripted->ScriptClassName();
+    if (auto* persistent = dynamic_cast<const TqbxPersistent*>(&object))
+        return persistent->ClassName();
     return classNamer ? classNamer(object) : "TObject";
+}
+
+void RaiseNoObject(const std::string& member)
+{
+    throw Exception("'" + member + "' needs an object, but the value before it is Null or nil");
+}
+
+void RequireObject(const TksCustomHelper& member, const HandleTarget* object)
+{
+    if (!object && member.OwnerClass && member.Kind != vkConstructor
+        && !dynamic_cast<const TksClassVariable*>(member.ParentItem))
+        RaiseNoObject(member.Name);
 }
 
 std::string StringCharAt(const std::string& text, int index)
@@ -73,6 +91,7 @@ void TksMethodHelper::SetValue(const Variant& value)
 Variant TksMethodHelper::Call(const std::string& name)
 {
     HandleTarget* object = ObjectOf(ParentValue);
+    RequireObject(*this, object);
     if (CallerHandler)
         return CallerHandler(object, *this, name);
     if (!ArgArrayHandler)
@@ -192,12 +211,6 @@ TksCustomVariable* TksClassVariable::FindMember(std::string_view name, const Tks
             return member.get();
     const TksClassVariable* ancestor = AncestorName.empty() ? nullptr : scope.LookupClass(AncestorName);
     return ancestor && ancestor != this ? ancestor->FindMember(name, scope) : nullptr;
-}
-
-TksCustomVariable* TksClassVariable::AddMember(std::unique_ptr<TksCustomVariable> member)
-{
-    members_.push_back(std::move(member));
-    return members_.back().get();
 }
 
 bool TksClassVariable::DerivesFrom(const TksClassVariable& target, const TksScript& scope) const

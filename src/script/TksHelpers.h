@@ -10,6 +10,10 @@
 namespace qbx {
 
 class HandleTarget;
+class TksClassVariable;
+class TksCustomEvent;
+class TksProcVariable;
+class ClassInfo;
 
 // A member applied to an object or value: the designator sets ParentItem, ParentValue and Program
 // before each access.
@@ -21,9 +25,18 @@ public:
     Variant ParentValue;
     TksScript* Program = nullptr;
     const void* ClassRef = nullptr;
+    TksClassVariable* OwnerClass = nullptr; // the class the member was registered on; not owned
 };
 
 using TksArgArrayHandler = std::function<Variant(HandleTarget* object, Variant& args, const std::string& name)>;
+// Makes the bridge of an event for an object and the script procedure that handles it.
+using TksEventFactory
+    = std::function<std::unique_ptr<TksCustomEvent>(HandleTarget* object, TksProcVariable& procedure)>;
+// Getter and setter of a property registered with callbacks; `member` gives the name and the class.
+class TksCustomHelper;
+using TksPropertyGetter = std::function<Variant(HandleTarget* object, const TksCustomHelper& member)>;
+using TksPropertySetter
+    = std::function<void(HandleTarget* object, const TksCustomHelper& member, const Variant& value)>;
 
 // A host function or method built from its declaration text ("function Copy(s: String; ...): String").
 class TksMethodHelper : public TksCustomHelper
@@ -83,7 +96,27 @@ public:
 
     // By name without case, in this class and then its ancestors.
     TksCustomVariable* FindMember(std::string_view name, const TksScript& scope) const;
+    // Takes the member, which learns its class.
     TksCustomVariable* AddMember(std::unique_ptr<TksCustomVariable> member);
+
+    // Members from declaration texts and callbacks (the registration operations of host classes).
+    TksMethodHelper* DeclareMethod(TksScript& scope, const std::string& declaration, TksCallerHandler handler);
+    TksMethodHelper* DeclareArgsMethod(TksScript& scope, const std::string& declaration, TksArgArrayHandler handler);
+    // "constructor Create(...)": a function whose kind makes the designator a new object of the class.
+    TksMethodHelper* DeclareConstructor(TksScript& scope, const std::string& declaration, TksCallerHandler handler);
+    // Without a setter the property is read-only.
+    TksCustomHelper* DeclareProperty(TksScript& scope, const std::string& name, const std::string& typeName,
+        TksPropertyGetter getter, TksPropertySetter setter = nullptr);
+    // Items[Integer, String]: a method read with ".GET" and written with ".SET" after the name.
+    TksMethodHelper* DeclareIndexedProperty(TksScript& scope, const std::string& name, const std::string& indexTypes,
+        const std::string& typeName, TksCallerHandler handler, bool readOnly);
+    TksMethodHelper* DeclareDefaultProperty(TksScript& scope, const std::string& name, const std::string& indexTypes,
+        const std::string& typeName, TksCallerHandler handler, bool readOnly);
+    TksCustomHelper* DeclareEvent(const std::string& name, TksEventFactory bridge);
+    TksCustomHelper* DeclareOwnedComponent(
+        const std::string& name, const std::string& className, HandleTarget* component);
+    // The published properties of a class of the property registry, except its events.
+    void DeclarePublishedProperties(const ClassInfo& published);
     // Whether the class or one derived from it is that of `target`'s (the host decides for objects).
     bool DerivesFrom(const TksClassVariable& target, const TksScript& scope) const;
 
@@ -96,6 +129,12 @@ public:
 private:
     std::vector<std::unique_ptr<TksCustomVariable>> members_;
 };
+
+// The error of a member applied to no object (Null, nil or a destroyed object).
+[[noreturn]] void RaiseNoObject(const std::string& member);
+// Raises RaiseNoObject when a class member other than a constructor is applied to no object; a member
+// reached through the class itself (TStringList.Create) has no object to need.
+void RequireObject(const TksCustomHelper& member, const HandleTarget* object);
 
 // The script class name of a host object ("TObject" until the host binding names its classes).
 using TksClassNamer = std::string (*)(const HandleTarget& object);

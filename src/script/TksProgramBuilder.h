@@ -84,7 +84,10 @@ private:
 
     TksCustomVariable* FirstStep(TksXMLItem& node, TksDesignator& designator, TksScript& scope, TksXMLItem& element);
     bool NextStep(TksXMLItem& node, TksDesignator& designator, TksScript& scope, TksXMLItem& element);
-    void MakeLateBound(TksDesignator& designator, TksXMLItem& element, const std::string& frontName);
+    // Keeps the designator's first step and its element to resolve when it is first evaluated;
+    // `member` is the name that could not be resolved yet.
+    void MakeLateBound(
+        TksDesignator& designator, TksXMLItem& element, const std::string& frontName, const std::string& member);
     void CheckArguments(TksDesignator& designator, TksScript& scope);
     std::unique_ptr<TksDesignator> Specialise(std::unique_ptr<TksDesignator> designator);
     TksCustomVariable* Undeclared(const std::string& name, TksScript& scope);

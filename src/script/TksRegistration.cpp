@@ -164,4 +164,17 @@ TksMethodHelper* TksScript::DeclareFunction(const std::string& declaration, TksC
     return static_cast<TksMethodHelper*>(AddItem(name, std::move(method)));
 }
 
+TksMethodHelper* TksScript::DeclareArgsFunction(const std::string& declaration,
+    std::function<Variant(HandleTarget* object, Variant& args, const std::string& name)> handler,
+    const std::string& category, const std::string& description)
+{
+    auto method = std::make_unique<TksMethodHelper>(*this, declaration);
+    method->ArgArrayHandler = std::move(handler);
+    method->Category = category;
+    if (!description.empty())
+        method->Description = description;
+    std::string name = method->Name;
+    return static_cast<TksMethodHelper*>(AddItem(name, std::move(method)));
+}
+
 } // namespace qbx

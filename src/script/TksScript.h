@@ -19,6 +19,9 @@ class TksStatement;
 class TksMethodHelper;
 class TksClassVariable;
 class TksRTTIModule;
+class ClassInfo;
+class HandleTarget;
+struct TksComponentInfo;
 
 using TksGetUnitEvent = std::function<void(TksScript& sender, const std::string& unitName, std::string& unitText)>;
 using TksRunLineEvent
@@ -83,6 +86,22 @@ public:
     TksCustomVariable* DeclareVariable(const std::string& name, const std::string& typeName, const Variant& value);
     TksMethodHelper* DeclareFunction(const std::string& declaration, TksCallerHandler handler,
         const std::string& category = "", const std::string& description = "");
+    TksMethodHelper* DeclareArgsFunction(const std::string& declaration,
+        std::function<Variant(HandleTarget* object, Variant& args, const std::string& name)> handler,
+        const std::string& category = "", const std::string& description = "");
+    // nullptr when the name is taken in this scope or an enclosing one. `published` lists the class's
+    // published properties as members; the default property comes from the ancestor.
+    TksClassVariable* DeclareClass(
+        const std::string& className, const std::string& ancestorName, const ClassInfo* published = nullptr);
+    // The type `typeName` of kind enumeration and its comma-separated names as constants 0, 1, 2, ...
+    TksCustomVariable* DeclareEnum(const std::string& typeName, const std::string& names);
+    // The same with the values 1, 2, 4, 8, ...
+    TksCustomVariable* DeclareEnumSet(const std::string& typeName, const std::string& names);
+    TksCustomVariable* DeclareObject(const std::string& name, HandleTarget* object);
+    // A form's or data module's class (unless registered) with its owned components as members, and
+    // the component as an object; any other component is not declared.
+    void DeclareComponent(const TksComponentInfo& component);
+    void DeclareForm(const TksComponentInfo& form) { DeclareComponent(form); }
     // The kind a registration's type name stands for: an item's kind, or class for an unknown name.
     TksVarKind KindOfTypeName(const std::string& typeName, std::string* resolvedTypeName = nullptr) const;
 

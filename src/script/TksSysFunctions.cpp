@@ -1,6 +1,7 @@
 // The system module's registrations.
 #include "script/TksSysFunctions.h"
 
+#include "TksSysFunctions_p.h"
 #include "base/Exceptions.h"
 #include "script/TksHelpers.h"
 
@@ -86,12 +87,11 @@ TksSysFunctions::TksSysFunctions(TksScript& script)
     script.DeclareVariable("ExceptionClassName", "String", Variant(std::string()));
     script.DeclareVariable("ExceptionMessage", "String", Variant(std::string()));
     DeclareKindCodes(script);
-    script.DeclareFunction(
-        "procedure RaiseException(Param: String)",
-        [](HandleTarget*, TksMethodHelper& caller, const std::string&) -> Variant {
-            throw Exception(caller.ArgumentAt(0).ToText());
-        },
-        "ctOther");
+    DeclareConversionFunctions(script);
+    DeclareDateFunctions(script);
+    DeclareStringFunctions(script);
+    DeclareMathFunctions(script);
+    DeclareOtherFunctions(script);
 }
 
 } // namespace qbx

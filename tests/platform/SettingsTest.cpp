@@ -1,6 +1,7 @@
 // The settings store keyed by IniFile.
 #include "platform/Settings.h"
 
+#include "base/FormatSettings.h"
 #include "platform/Files.h"
 
 #include <cstdlib>
@@ -37,6 +38,25 @@ TEST(Settings, ValuesSurviveAReopen)
     EXPECT_EQ(store->ReadInteger("Preview", "Missing", 7), 7);
     store->EraseSection("Print");
     EXPECT_FALSE(store->SectionExists("Print"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Settings, RegionalSettingsComeFromTheirIniFile)
+{
+    std::string folder = std::filesystem::temp_directory_path() / "qbx-regional-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/qbx");
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    FormatSettings settings;
+    LoadRegionalSettings(settings); // no file: the built-in values stay
+    EXPECT_EQ(settings.DecimalSeparator, '.');
+    WriteFileAtomically(folder + "/qbx/regional.ini",
+        "[Regional]\nDecimalSeparator=,\nThousandSeparator=\nShortDateFormat=yyyy-mm-dd\nCurrencyString=EUR \n");
+    LoadRegionalSettings(settings);
+    EXPECT_EQ(settings.DecimalSeparator, ',');
+    EXPECT_EQ(settings.ThousandSeparator, ','); // not one character: kept
+    EXPECT_EQ(settings.ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(settings.LongTimeFormat, "hh:nn:ss");
     std::filesystem::remove_all(folder);
 }
 

@@ -32,6 +32,7 @@ public:
 
     TModalResult MessageBox(
         const std::string& text, const std::string& caption, TMsgDlgType type, TMsgDlgButtons buttons = mbOK) override;
+    void ShowMessage(const std::string& text) override { Messages.push_back({ text, "", mtInformation }); }
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret) override;
     void ProcessMessages() override;
     std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick, int intervalMs = 50) override;

@@ -158,6 +158,15 @@ TModalResult QtUi::MessageBox(
     return FromQtButton(box.exec());
 }
 
+void QtUi::ShowMessage(const std::string& text)
+{
+    if (IsHeadless()) {
+        std::cout << text << std::endl;
+        return;
+    }
+    QMessageBox::information(nullptr, QCoreApplication::applicationName(), ToQString(text));
+}
+
 bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret)
 {
     if (IsHeadless()) {

@@ -18,6 +18,7 @@ class QtUi : public Ui
 public:
     TModalResult MessageBox(
         const std::string& text, const std::string& caption, TMsgDlgType type, TMsgDlgButtons buttons = mbOK) override;
+    void ShowMessage(const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret) override;
     void ProcessMessages() override;
     std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick, int intervalMs = 50) override;
