@@ -2,7 +2,9 @@
 #pragma once
 
 #include "base/DateTime.h"
+#include "base/ObjectHandles.h"
 #include "base/Variant.h"
+#include "script/TksHostHelpers.h"
 
 #include <memory>
 #include <string>
@@ -24,13 +26,15 @@ class TqbxPreviewPages;
 class TqbxReport;
 class TqbxReportPage;
 class TqbxXMLItem;
+class TqbxAggregateList;
 
 // The engine as scripts and the report see it. Owned by the report, which it references.
-class TqbxCustomEngine
+class TqbxCustomEngine : public HandleTarget, public TksScriptObject
 {
 public:
     explicit TqbxCustomEngine(TqbxReport& report);
-    virtual ~TqbxCustomEngine() = default;
+    ~TqbxCustomEngine() override = default;
+    std::string ScriptClassName() const override { return "TqbxEngine"; }
     TqbxCustomEngine(const TqbxCustomEngine&) = delete;
     TqbxCustomEngine& operator=(const TqbxCustomEngine&) = delete;
 
@@ -41,6 +45,11 @@ public:
     virtual long double HeaderHeight() = 0;
     virtual long double FooterHeight() = 0;
     virtual long double FreeSpace() = 0;
+    // The value of the aggregate call SUM, AVG, MIN, MAX or COUNT written in the band being prepared:
+    // `expression` as written, `band` the data band named in the call (nullptr: the default), `flags`
+    // bit 0 counts invisible bands, bit 1 makes a running total.
+    virtual Variant Aggregate(const std::string& function, const std::string& expression, TqbxComponent* band, int flags)
+        = 0;
     // One complete preparation; false when the structure checks failed or a dialog was cancelled.
     virtual bool Run() = 0;
     void StopReport(); // sets the report's Terminated
@@ -76,7 +85,10 @@ public:
     long double HeaderHeight() override;
     long double FooterHeight() override;
     long double FreeSpace() override;
+    Variant Aggregate(
+        const std::string& function, const std::string& expression, TqbxComponent* band, int flags) override;
     bool Run() override;
+    TqbxAggregateList& Aggregates() { return *aggregates_; }
 
 private:
     // What the engine needs to know of a band's object, found once rather than per record.
@@ -126,6 +138,9 @@ private:
     void MoveIntoVerticalBands(TqbxBand& band, const std::vector<TqbxBand*>& verticals);
     void BuildShiftTree(TqbxBand& band);
     void CollectDetails(TqbxBand& parent, std::vector<TqbxBand*>& list, std::size_t from);
+    // Finds the aggregate calls of a page's footers and summaries (TqbxEngineStructure.cpp).
+    void CollectAggregates(TqbxReportPage& page);
+    void CollectAggregatesOf(TqbxBand& dataBand);
     bool CheckDataSets();
 
     // Bands (TqbxEngineBands.cpp).
@@ -151,7 +166,8 @@ private:
     void RunVBands(const std::vector<TqbxBand*>& list);
     void ShowVBand(TqbxBand& vband);
     void OutputSplitRow();
-    void CallHandler(const TqbxComponent& sender, const std::string& handler, const char* event);
+    // Runs the report script's handler of an event of `sender` (nothing for an empty name).
+    void CallHandler(TqbxComponent& sender, const std::string& handler);
 
     // Pages (TqbxEnginePages.cpp).
     void RunPages();
@@ -181,6 +197,7 @@ private:
     void StartKeep(TqbxBand& band, int position);
     void EndKeep(TqbxBand& band);
 
+    std::unique_ptr<TqbxAggregateList> aggregates_;
     std::unordered_map<const TqbxBand*, BandState> bands_;
     std::unordered_map<const TqbxComponent*, ObjectState> objects_;
     std::unordered_map<const TqbxReportPage*, std::vector<TqbxBand*>> masterBands_, vMasterBands_;

@@ -5,6 +5,7 @@
 #include "base/Rounding.h"
 #include "base/Unicode.h"
 #include "base/Units.h"
+#include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
 #include "report/TqbxBands.h"
@@ -54,11 +55,9 @@ const std::vector<TqbxEngine::ObjectKind>& TqbxEngine::Kinds(TqbxBand& band)
     return kinds;
 }
 
-void TqbxEngine::CallHandler(const TqbxComponent& sender, const std::string& handler, const char* event)
+void TqbxEngine::CallHandler(TqbxComponent& sender, const std::string& handler)
 {
-    if (!handler.empty())
-        throw ENotAvailable("Script handlers are not available yet: " + sender.Name() + "." + event + " (" + handler
-            + ") needs the script engine");
+    report_.RunScriptEvent(sender, handler, false);
 }
 
 void TqbxEngine::TakeData(TqbxReportComponent& object, bool bandVisible)
@@ -67,10 +66,10 @@ void TqbxEngine::TakeData(TqbxReportComponent& object, bool bandVisible)
     object.BeforePrint();
     if (!bandVisible)
         return;
-    CallHandler(object, object.OnBeforePrint(), "OnBeforePrint");
+    CallHandler(object, object.OnBeforePrint());
     if (object.Visible()) {
         object.GetData();
-        CallHandler(object, object.OnAfterData(), "OnAfterData");
+        CallHandler(object, object.OnAfterData());
     }
 }
 
@@ -90,7 +89,7 @@ void TqbxEngine::PrepareBand(TqbxBand& band)
     if (!eventsRan) {
         report_.CurrentObjectName = band.Name();
         band.BeforePrint();
-        CallHandler(band, band.OnBeforePrint(), "OnBeforePrint");
+        CallHandler(band, band.OnBeforePrint());
     }
     bool stretched = false, onParent = false;
     const std::vector<ObjectKind>& kinds = Kinds(band);
@@ -129,7 +128,7 @@ void TqbxEngine::PrepareBand(TqbxBand& band)
     if (band.Stretched)
         band.SetHeight(bottom);
     report_.CurrentObjectName = band.Name();
-    CallHandler(band, band.OnAfterCalcHeight, "OnAfterCalcHeight");
+    CallHandler(band, band.OnAfterCalcHeight);
     for (const ObjectKind& kind : Kinds(band))
         if (TqbxStretcheable* s = kind.Stretcheable; s && s->StretchMode == smMaxHeight)
             s->SetHeight(bottom - s->Top() - (kind.DotMatrixBottomFrame ? kDotMatrixRow : 0));
@@ -178,6 +177,8 @@ void TqbxEngine::ShowBand(TqbxBand* band)
         ShowBand(child);
     if (band->KeepChild)
         EndKeep(*band);
+    if (!band->Vertical && dynamic_cast<TqbxDataBand*>(band))
+        aggregates_->AddValues(*band, 0);
 }
 
 void TqbxEngine::OutputBand(TqbxBand& band)
@@ -188,7 +189,7 @@ void TqbxEngine::OutputBand(TqbxBand& band)
         // The row and its own objects take their data first, while Line is still the row's.
         report_.CurrentObjectName = band.Name();
         band.BeforePrint();
-        CallHandler(band, band.OnBeforePrint(), "OnBeforePrint");
+        CallHandler(band, band.OnBeforePrint());
         for (const ObjectKind& kind : Kinds(band))
             if (kind.Component)
                 TakeData(*kind.Component, band.Visible());
@@ -224,6 +225,7 @@ void TqbxEngine::OutputBand(TqbxBand& band)
             if (!fits && band.AllowSplit) {
                 SplitBand(band);
                 FinishBand(band);
+                aggregates_->Reset(band);
                 return;
             }
             if (!fits) {
@@ -266,7 +268,10 @@ void TqbxEngine::OutputBand(TqbxBand& band)
             throw;
         }
         FinishBand(band);
+        aggregates_->Reset(band);
         ShowSubreports(band);
+    } else {
+        aggregates_->Reset(band);
     }
     if (crossed)
         curHBand_ = nullptr;
@@ -362,7 +367,7 @@ void TqbxEngine::FinishBand(TqbxBand& band)
         for (const ObjectKind& kind : kinds)
             if (TqbxReportComponent* object = kind.Component) {
                 report_.CurrentObjectName = object->Name();
-                CallHandler(*object, object->OnAfterPrint(), "OnAfterPrint");
+                CallHandler(*object, object->OnAfterPrint());
             }
     }
     for (const ObjectKind& kind : kinds)
@@ -370,7 +375,7 @@ void TqbxEngine::FinishBand(TqbxBand& band)
             object->AfterPrint();
     report_.CurrentObjectName = band.Name();
     if (band.Visible())
-        CallHandler(band, band.OnAfterPrint(), "OnAfterPrint");
+        CallHandler(band, band.OnAfterPrint());
     band.AfterPrint();
     if (int& keep = State(band).ChildCount; keep != -1) {
         while (static_cast<int>(band.Objects().size()) > keep)
@@ -398,8 +403,14 @@ void TqbxEngine::ShowFooter(TqbxBand& band)
             pages_.AddObject(band);
             CurY += band.Height();
         }
+        // A dropped page footer's totals carry over to the next page.
+        if (dropped) {
+            FinishBand(band);
+            return;
+        }
     }
     FinishBand(band);
+    aggregates_->Reset(band);
 }
 
 void TqbxEngine::ShowColumnFooter()
@@ -415,6 +426,7 @@ void TqbxEngine::ShowColumnFooter()
         CurY += footer->Height();
     }
     FinishBand(*footer);
+    aggregates_->Reset(*footer);
 }
 
 // Objects placed directly on the page print once per page instance, at their page position.

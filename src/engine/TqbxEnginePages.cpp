@@ -6,6 +6,7 @@
 #include "base/Rounding.h"
 #include "base/Unicode.h"
 #include "base/Units.h"
+#include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
 #include "report/TqbxBands.h"
@@ -32,6 +33,7 @@ std::vector<TqbxReportPage*> ReportPages(const TqbxReport& report)
 
 TqbxEngine::TqbxEngine(TqbxReport& report)
     : TqbxCustomEngine(report)
+    , aggregates_(std::make_unique<TqbxAggregateList>(report))
 {
 }
 
@@ -45,6 +47,7 @@ bool TqbxEngine::Run()
     Running = report_.EngineRunning = true;
     keeping_ = false;
     CurVColumn = 0;
+    aggregates_->Clear();
     bands_.clear();
     objects_.clear();
     masterBands_.clear();
@@ -67,14 +70,16 @@ bool TqbxEngine::Run()
         }
         if (report_.Errors.Empty() && CheckDataSets()) {
             report_.DataSets.Initialize();
-            CallHandler(report_, report_.OnStartReport(), "OnStartReport");
+            CallHandler(report_, report_.OnStartReport());
             for (TqbxComponent* c : report_.Objects())
                 if (auto* dialog = dynamic_cast<TqbxDialogPage*>(c);
                     dialog && dialog->Visible() && !dialog->Objects().empty())
                     throw ENotAvailable("Dialog pages are not available yet: " + dialog->Name());
             result = true;
-            for (TqbxReportPage* page : ReportPages(report_))
+            for (TqbxReportPage* page : ReportPages(report_)) {
                 pages_.AddSourcePage(*page);
+                CollectAggregates(*page);
+            }
             FinalPass = report_.FinalPass = !DoublePass();
             TotalPages = report_.RunCounters.TotalPages = 0;
             pages_.BeginPass();
@@ -82,11 +87,12 @@ bool TqbxEngine::Run()
             if (DoublePass()) {
                 TotalPages = report_.RunCounters.TotalPages = pages_.PageCount();
                 pages_.ClearFirstPass();
+                aggregates_->ClearValues();
                 countersPage_ = -2;
                 FinalPass = report_.FinalPass = true;
                 RunPages();
             }
-            CallHandler(report_, report_.OnStopReport(), "OnStopReport");
+            CallHandler(report_, report_.OnStopReport());
         }
     } catch (...) {
         finish();
@@ -131,7 +137,7 @@ void TqbxEngine::RunPage(TqbxReportPage& page)
     }
     page_ = &page;
     pageStarting_ = true;
-    CallHandler(page, page.OnBeforePrint, "OnBeforePrint");
+    CallHandler(page, page.OnBeforePrint);
     if (TqbxDataSet* data = page.DataSet()) {
         data->First();
         while (!data->Eof() && !report_.Terminated) {
@@ -141,7 +147,7 @@ void TqbxEngine::RunPage(TqbxReportPage& page)
     } else {
         RunPageInstance();
     }
-    CallHandler(page, page.OnAfterPrint, "OnAfterPrint");
+    CallHandler(page, page.OnAfterPrint);
 }
 
 void TqbxEngine::RunPageInstance()
@@ -153,7 +159,7 @@ void TqbxEngine::RunPageInstance()
     if (report_.OnManualBuild)
         report_.OnManualBuild(*page_);
     else if (!page_->OnManualBuild.empty())
-        CallHandler(*page_, page_->OnManualBuild, "OnManualBuild");
+        CallHandler(*page_, page_->OnManualBuild);
     else
         RunBands(masterBands_[page_]);
     isLastPage_ = true;
@@ -348,19 +354,30 @@ void TqbxEngine::StartColumn()
 void TqbxEngine::NewPage()
 {
     if (keeping_) {
+        if (showingKeptFooter_)
+            aggregates_->RollBack(*keepBand_);
         pages_.CutObjects(keepPosition_);
         CurY = pages_.GetLastY();
     }
     EndPage();
     StartOutputPage();
     if (keeping_) {
+        aggregates_->EndKeep();
         pages_.PasteObjects(0, CurY);
         pages_.Outline().ShiftItems(keepOutline_, RoundToInt(CurY));
         pages_.ShiftAnchors(keepAnchor_, RoundToInt(CurY));
         CurY = pages_.GetLastY();
+        if (showingKeptFooter_)
+            aggregates_->AddValues(*keepBand_, 0);
     }
     keeping_ = false;
     AddPageOutline();
+}
+
+Variant TqbxEngine::Aggregate(
+    const std::string& function, const std::string& expression, TqbxComponent* band, int flags)
+{
+    return aggregates_->GetValue(curBand_, CurVColumn, function, expression, band, flags);
 }
 
 long double TqbxEngine::FreeSpace()

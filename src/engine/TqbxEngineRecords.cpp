@@ -1,6 +1,7 @@
 // Records through the engine: data bands level by level, masters without details, groups and their
 // drill-down, headers reprinted on new pages, multi-column rows and blocks kept together.
 #include "base/Exceptions.h"
+#include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
 #include "platform/Platform.h"
@@ -141,7 +142,7 @@ bool TqbxEngine::HasData(const std::vector<TqbxBand*>& list, bool isBand, bool p
         TqbxDataSet* data = band ? State(*band).DataSet : nullptr;
         if (!data)
             continue;
-        CallHandler(*band, band->OnMasterDetail, "OnMasterDetail");
+        CallHandler(*band, band->OnMasterDetail);
         for (data->First(); !data->Eof(); data->Next())
             if (HasData(State(*band).SubBands, true, band->PrintIfDetailEmpty))
                 return true;
@@ -305,6 +306,7 @@ void TqbxEngine::StartKeep(TqbxBand& band, int position)
         return;
     keeping_ = true;
     keepBand_ = &band;
+    aggregates_->StartKeep();
     keepPosition_ = position != 0 ? position : pages_.GetCurPosition();
     keepOutline_ = pages_.Outline().GetCurPosition();
     keepAnchor_ = pages_.GetAnchorCursor();
@@ -316,6 +318,7 @@ void TqbxEngine::EndKeep(TqbxBand& band)
         return;
     keeping_ = false;
     keepBand_ = nullptr;
+    aggregates_->EndKeep();
 }
 
 } // namespace qbx

@@ -2,6 +2,7 @@
 // details), the structure errors, and the shift trees that let stretched objects push others down.
 #include "base/Exceptions.h"
 #include "base/Units.h"
+#include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
 #include "formats/TqbxResources.h"
@@ -225,6 +226,47 @@ void TqbxEngine::CollectDetails(TqbxBand& parent, std::vector<TqbxBand*>& list, 
         if (number != kDataBand6)
             CollectDetails(*band, list, i);
     }
+}
+
+void TqbxEngine::CollectAggregatesOf(TqbxBand& dataBand)
+{
+    auto parentOf = [this](const TqbxComponent& memo) -> const TqbxBand* {
+        const TqbxBand* origin = State(const_cast<TqbxComponent&>(memo)).OriginBand;
+        if (origin
+            && (dynamic_cast<const TqbxReportSummary*>(origin) || dynamic_cast<const TqbxPageFooter*>(origin)
+                || dynamic_cast<const TqbxFooter*>(origin) || dynamic_cast<const TqbxGroupFooter*>(origin)))
+            return origin;
+        return dynamic_cast<const TqbxBand*>(memo.Parent());
+    };
+    BandState& state = State(dataBand);
+    if (state.FooterBand)
+        aggregates_->ScanBand(*state.FooterBand, &dataBand, parentOf);
+    if (state.GroupBand)
+        for (TqbxBand* header : State(*state.GroupBand).SubBands)
+            if (TqbxBand* footer = State(*header).FooterBand)
+                aggregates_->ScanBand(*footer, &dataBand, parentOf);
+    if (dataBand.Vertical)
+        aggregates_->ScanBand(dataBand, &dataBand, parentOf);
+    for (TqbxBand* detail : std::vector<TqbxBand*>(state.SubBands))
+        CollectAggregatesOf(*detail);
+}
+
+// Aggregate calls are found in the footers of every master band and its details, in the footers of
+// their groups, in vertical data bands, and in the page's footers and summary.
+void TqbxEngine::CollectAggregates(TqbxReportPage& page)
+{
+    for (TqbxBand* master : masterBands_[&page])
+        CollectAggregatesOf(*master);
+    for (TqbxBand* master : vMasterBands_[&page])
+        CollectAggregatesOf(*master);
+    if (masterBands_[&page].empty())
+        return;
+    TqbxBand* first = masterBands_[&page].front();
+    auto parentOf = [](const TqbxComponent& memo) { return dynamic_cast<const TqbxBand*>(memo.Parent()); };
+    for (TqbxComponent* c : page.Objects())
+        if (dynamic_cast<TqbxPageFooter*>(c) || dynamic_cast<TqbxColumnFooter*>(c)
+            || dynamic_cast<TqbxReportSummary*>(c))
+            aggregates_->ScanBand(*static_cast<TqbxBand*>(c), first, parentOf);
 }
 
 bool TqbxEngine::CheckDataSets()

@@ -1,5 +1,6 @@
 // Vertical bands (cross layout): the cells a horizontal band gets from the vertical bands that cross
 // it, record by record across the page, and rows wider than the page continued on the next pages.
+#include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
 #include "report/ClassRegistry.h"
@@ -79,7 +80,7 @@ void TqbxEngine::ShowVBand(TqbxBand& vband)
     curBand_ = footer ? &vband : curHBand_;
     report_.CurrentObjectName = vband.Name();
     vband.BeforePrint();
-    CallHandler(vband, vband.OnBeforePrint(), "OnBeforePrint");
+    CallHandler(vband, vband.OnBeforePrint());
     if (vband.Visible() && curHBand_) {
         if (CurX + vband.Width() > PageWidth) {
             if (page_->EndlessWidth) {
@@ -105,9 +106,11 @@ void TqbxEngine::ShowVBand(TqbxBand& vband)
             object->AfterPrint();
         }
         CurX += vband.Width();
-        CallHandler(vband, vband.OnAfterPrint(), "OnAfterPrint");
+        CallHandler(vband, vband.OnAfterPrint());
     }
     vband.AfterPrint();
+    if (dynamic_cast<TqbxDataBand*>(&vband) && curHBand_)
+        aggregates_->AddValues(*curHBand_, CurVColumn);
 }
 
 // A crossed row, chunk by chunk: each chunk goes to the same height of the next page.

@@ -1,6 +1,9 @@
 // TqbxCustomOutline and TqbxOutline: the outline tree of prepared pages, as scripts and the engine build it.
 #pragma once
 
+#include "base/ObjectHandles.h"
+#include "script/TksHostHelpers.h"
+
 #include <string>
 
 namespace qbx {
@@ -12,10 +15,11 @@ class TqbxXMLItem;
 void MoveToNextPage(TqbxXMLItem& item, int dy);
 
 // The outline as scripts see it (the Outline object).
-class TqbxCustomOutline
+class TqbxCustomOutline : public HandleTarget, public TksScriptObject
 {
 public:
-    virtual ~TqbxCustomOutline() = default;
+    ~TqbxCustomOutline() override = default;
+    std::string ScriptClassName() const override { return "TqbxOutline"; }
     virtual int Count() const = 0; // children of the current item
     // Appends a child to the current item (page := the store's current page) and makes it current.
     virtual void AddItem(const std::string& text, int top) = 0;

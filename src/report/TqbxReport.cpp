@@ -8,6 +8,8 @@
 #include "formats/TqbxXMLSerializer.h"
 #include "platform/Ui.h"
 #include "report/ClassBuilder.h"
+#include "report/TqbxExpressionCache.h"
+#include "script/TksScript.h"
 #include "views/TqbxDrawText.h"
 
 #include <algorithm>
@@ -63,6 +65,8 @@ TqbxReport::TqbxReport()
 
 TqbxReport::~TqbxReport()
 {
+    expressionCache_.reset();
+    script_.reset();
     engine_.reset();
     previewPages_.reset(); // its source copies point at template objects: it goes first
     preview_ = nullptr;

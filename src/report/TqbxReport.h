@@ -26,6 +26,9 @@ class ProgressWindow;
 class TqbxDrawText;
 class TqbxPreviewPages;
 class TqbxEngine;
+class TksScript;
+class TksCustomVariable;
+class TqbxExpressionCache;
 
 // The run's counters behind the system variables Date, Time, Page, Page#, TotalPages, TotalPages#,
 // Line and Line#.
@@ -62,17 +65,31 @@ public:
     void SetDataSet(TqbxDataSet* v) { dataSet_.Set(v); }
     std::string DataSetName() const { return dataSet_.GetName(); }
     void SetDataSetName(const std::string& v) { dataSet_.SetName(v, this); }
-    // Evaluates a report expression: what DoGetValue resolves, else the compiled expression. Until the
-    // script engine exists no expression is compiled: an unknown bare name raises "Unknown variable or
-    // datafield: 'name'" and anything else raises ENotAvailable. Errors are added to Errors (after
-    // CurrentObjectName and ": ") before they are raised.
-    Variant Calc(const std::string& expression);
+    // Evaluates a report expression: what DoGetValue resolves, else the expression compiled (once) into
+    // a function of the report's script language and called in `scope` (the report script when none).
+    // Errors are added to Errors (after CurrentObjectName and ": ") before they are raised.
+    Variant Calc(const std::string& expression, TksScript* scope = nullptr);
     // Resolves a bare name: a data field written as DataSet."Field" of a listed data set, a system
     // variable, the host's OnGetValue, a report variable (a one-line string value is an expression and
     // is evaluated), a global variable, the script variable Value. False when nothing knows the name.
     bool DoGetValue(const std::string& name, Variant& value);
     // The script variable Value, which text objects set before their highlight condition is evaluated.
-    void SetValue(const Variant& value) { scriptValue_ = value; }
+    void SetValue(const Variant& value);
+
+    // The report script: its program, compiled by PrepareScript before every run. Created on first use.
+    TksScript& Script();
+    TqbxExpressionCache& ExpressionCache();
+    // Declares the report's objects, Report, Engine, Outline, Value and the report functions in the
+    // script and translates ScriptText; a compile error goes to Errors ("Script error at POS: MESSAGE").
+    bool PrepareScript();
+    // Calls the script procedure `handler` with the sender's reference, while the engine runs (or always).
+    void RunScriptEvent(TqbxComponent& sender, const std::string& handler, bool runAlways);
+    // Calls `handler` with the elements of `args` and writes the parameters' final values back.
+    void RunScriptEventWithParams(const std::string& handler, Variant& args, bool runAlways);
+    // The script functions Get, Set and the macros IIF, SUM, AVG, MIN, MAX and COUNT.
+    Variant CallGet(const std::string& name);
+    void CallSet(const std::string& name, const Variant& value);
+    Variant DoMacro(const std::string& upperName, const Variant& args);
     // Splits DataSet."Field" into the listed data set and the field name; nullptr and "" otherwise.
     TqbxDataSet* GetDataSetAndField(const std::string& text, std::string& field) const;
     // The data set of the DataSets item whose data set bears that user name, or nullptr.
@@ -183,6 +200,10 @@ public:
 
 private:
     bool ShowsProgressWindow(TqbxProgressType type) const;
+    // Runs the report script's main block when it has statements; an error names its position.
+    void RunMainBlock();
+    // Get, Set and the macros, registered in the report script as the report's own.
+    void DeclareReportFunctions();
     Variant SystemValue(int index) const; // of the system variable at that index
 
     std::string version_ = "4.3";
@@ -204,7 +225,10 @@ private:
     std::unique_ptr<TqbxDrawText> drawText_;
     std::unique_ptr<TqbxPreviewPages> previewPages_;
     std::unique_ptr<TqbxEngine> engine_;
-    Variant scriptValue_ = Variant::Null(); // the report script's variable Value
+    std::unique_ptr<TksScript> script_;
+    std::unique_ptr<TqbxExpressionCache> expressionCache_; // compiles into a child of script_
+    TksCustomVariable* valueVariable_ = nullptr; // the script variable Value, once the script is prepared
+    Variant scriptValue_ = Variant::Null(); // the variable Value before the script is prepared
     std::vector<std::string> resolving_; // the variables being evaluated, innermost last
     std::string loadingFrom_; // the file LoadFromFile is reading, for parent templates beside it
     std::vector<std::string> templateChain_; // the files being read, outermost first: a cycle stops

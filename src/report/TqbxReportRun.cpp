@@ -68,19 +68,6 @@ TqbxEngine& TqbxReport::Engine()
     return *engine_;
 }
 
-namespace {
-
-// Whether the report script does anything: a script of only "begin end." (or nothing) has no statements.
-bool ScriptHasStatements(const std::string& text)
-{
-    std::string compact;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            compact += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return !compact.empty() && compact != "beginend.";
-}
-
-} // namespace
 
 bool TqbxReport::PrepareReport(bool clearLastReport)
 {
@@ -104,9 +91,10 @@ bool TqbxReport::PrepareReport(bool clearLastReport)
     try {
         if (OnBeginDoc)
             OnBeginDoc(*this);
-        if (ScriptHasStatements(ScriptTextValue()))
-            throw ENotAvailable("The report script is not available yet: the script engine is not built");
-        result = Engine().Run();
+        if (PrepareScript()) {
+            RunMainBlock();
+            result = Engine().Run();
+        }
         if (result && OnEndDoc)
             OnEndDoc(*this);
     } catch (const std::exception& e) {

@@ -4,6 +4,8 @@
 #include "base/Unicode.h"
 #include "formats/TqbxResources.h"
 #include "report/TqbxReport.h"
+#include "report/TqbxExpressionCache.h"
+#include "script/TksScript.h"
 #include "views/TqbxDrawText.h"
 
 #include <algorithm>
@@ -11,14 +13,6 @@
 
 namespace qbx {
 namespace {
-
-bool IsBareName(std::string_view name)
-{
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '.'
-            || static_cast<unsigned char>(c) >= 0x80;
-    });
-}
 
 bool IsOneLineString(const Variant& value)
 {
@@ -126,29 +120,31 @@ bool TqbxReport::DoGetValue(const std::string& name, Variant& value)
         value = qbxGlobalVariables().Get(name);
         return true;
     }
-    if (SameText(name, "Value")) { // the one variable of the report script's own scope so far
+    if (auto* variable = script_ ? dynamic_cast<TksVariable*>(script_->LookupLocal(name)) : nullptr) {
+        variable->GetValue(value);
+        return true;
+    }
+    if (!valueVariable_ && SameText(name, "Value")) { // before the script is prepared
         value = scriptValue_;
         return true;
     }
     return false;
 }
 
-Variant TqbxReport::Calc(const std::string& expression)
+Variant TqbxReport::Calc(const std::string& expression, TksScript* scope)
 {
     Variant value;
-    std::string name(TrimBlanks(expression));
-    if (DoGetValue(name, value))
+    std::string text(TrimBlanks(expression));
+    if (DoGetValue(text, value))
         return value;
-    // Expressions are compiled by the script engine, which does not exist yet.
-    bool bare = IsBareName(name);
-    std::string error = bare ? TqbxResources::Instance().Get("clUnknownVar") + " '" + name + "'"
-                             : "Evaluating '" + name + "' is not available yet: the script engine is not built";
+    std::string error;
+    value = ExpressionCache().Calc(text, scope ? *scope : Script(), error);
+    if (error.empty())
+        return value;
     if (!CurrentObjectName.empty())
         error = CurrentObjectName + ": " + error;
     Errors.Add(error);
-    if (bare)
-        throw EConvertError(error);
-    throw ENotAvailable(error);
+    throw EConvertError(error);
 }
 
 } // namespace qbx

@@ -153,10 +153,15 @@ TEST_F(TqbxReportTest, LoadingAMissingFileLeavesAnEmptyReport)
 
     EXPECT_TRUE(report.PrepareReport(true)) << report.Errors.Text();
     EXPECT_TRUE(ui.Messages.empty()) << "an empty report prepares, without pages";
+    // The script's main block runs before the pages are made; a script that does not compile stops the run.
     report.SetScriptTextValue("begin\r\n  ShowMessage('x');\r\nend.");
-    EXPECT_FALSE(report.PrepareReport(true));
+    EXPECT_TRUE(report.PrepareReport(true)) << report.Errors.Text();
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_NE(ui.Messages[0].Text.find("The report script is not available yet"), std::string::npos);
+    EXPECT_EQ(ui.Messages[0].Text, "x");
+    report.SetScriptTextValue("begin\r\n  ShowMessage('x')\r\n  x := ;\r\nend.");
+    EXPECT_FALSE(report.PrepareReport(true));
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_NE(ui.Messages[1].Text.find("Script error at 3:3: ';' expected"), std::string::npos) << ui.Messages[1].Text;
 }
 
 struct FakePreview : TqbxCustomPreview

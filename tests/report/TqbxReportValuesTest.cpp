@@ -121,11 +121,12 @@ TEST(ReportValues, CalcRecordsItsErrorsAndStopsSelfReference)
         report.Calc("Missing");
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Memo1: Unknown variable or datafield: 'Missing'");
+        EXPECT_STREQ(e.what(), "Memo1: Error in expression 'Missing': Undeclared identifier: 'Missing'");
     }
     EXPECT_EQ(report.Errors.Count(), 1);
-    EXPECT_EQ(report.Errors.Items()[0], "Memo1: Unknown variable or datafield: 'Missing'");
-    EXPECT_THROW(report.Calc("Count * 2"), ENotAvailable) << "expressions wait for the script engine";
+    EXPECT_EQ(report.Errors.Items()[0], "Memo1: Error in expression 'Missing': Undeclared identifier: 'Missing'");
+    report.Variables.Set("Count", Variant(21));
+    EXPECT_EQ(report.Calc("<Count> * 2").AsInteger(), 42);
 
     // A variable that names itself, directly or through another, would recurse without end.
     report.Variables.Set("A", Variant("B"));

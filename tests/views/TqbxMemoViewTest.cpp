@@ -101,7 +101,7 @@ TEST_F(MemoTest, ExpandsExpressionsWithInlineFormats)
 
 TEST_F(MemoTest, WholeExpressionsReachTheCalculator)
 {
-    // Expressions that are no bare names wait for the script engine; the error names what was scanned.
+    // Expressions that are no bare names are compiled whole; the error names what was scanned.
     const std::pair<const char16_t*, const char*> cases[] = {
         { u"[Format(Price #, 1)]", "'Format(Price #, 1)'" }, // a ")" after " #": no inline format
         { u"[IIF([Qty] > 0, 'yes', 'no')]", "'IIF([Qty] > 0, 'yes', 'no')'" }, // nested brackets
@@ -112,7 +112,7 @@ TEST_F(MemoTest, WholeExpressionsReachTheCalculator)
         try {
             Expanded(text);
             ADD_FAILURE();
-        } catch (const ENotAvailable& e) {
+        } catch (const EConvertError& e) {
             EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
         }
     }

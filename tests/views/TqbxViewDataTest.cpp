@@ -38,10 +38,11 @@ TEST(ViewData, TagStrAndUrlExpandThroughTheReport)
         view->GetData();
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Unknown variable or datafield: 'Missing'");
+        EXPECT_STREQ(e.what(), "Error in expression 'Missing': Undeclared identifier: 'Missing'");
     }
     view->TagStr = "[1 + 2]";
-    EXPECT_THROW(view->GetData(), ENotAvailable) << "expressions wait for the script engine";
+    view->GetData();
+    EXPECT_EQ(view->TagStr, "3");
 }
 
 TEST(ViewData, DiffWritesWhatDiffersWithTheFrameRules)
