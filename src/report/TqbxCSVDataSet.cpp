@@ -117,8 +117,14 @@ void TqbxCSVDataSet::Next()
     if (hasAhead_) {
         current_ = ahead_;
         hasAhead_ = false;
-    } else {
-        atEnd_ = atEnd_ || !reader_->ReadRow(current_);
+    } else if (!atEnd_) {
+        // Past the last row the cursor stays on it, as database cursors do: footers printed after
+        // the last record show its values.
+        CsvRow next;
+        if (reader_->ReadRow(next))
+            current_ = std::move(next);
+        else
+            atEnd_ = true;
     }
 }
 
@@ -164,8 +170,10 @@ Variant TqbxCSVDataSet::GetValue(const std::string& field)
     int i = ColumnOf(field);
     if (i < 0)
         throw EConvertError(Name() + ": no field '" + field + "' in " + FileName);
+    if (static_cast<std::size_t>(i) >= current_.size())
+        return Variant::Null(); // no row read: the file has none
     const std::optional<std::string>& cell = current_[static_cast<std::size_t>(i)];
-    if (atEnd_ || !cell)
+    if (!cell)
         return Variant::Null();
     switch (types_[static_cast<std::size_t>(i)]) {
     case TqbxCSVColumnType::Integer:
