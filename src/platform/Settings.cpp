@@ -7,6 +7,7 @@
 #include "base/Unicode.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -14,33 +15,18 @@
 
 namespace qbx {
 
-bool SettingsStore::NoCase::operator()(const std::string& a, const std::string& b) const
-{
-    return AsciiUpper(a) < AsciiUpper(b);
-}
-
 SettingsStore::SettingsStore(std::string fileName)
     : fileName_(std::move(fileName))
 {
-    if (!FileExists(fileName_))
-        return;
-    std::istringstream in(ReadWholeFile(fileName_));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        std::string_view t = TrimBlanks(line);
-        if (t.empty() || t.front() == ';' || t.front() == '#')
-            continue;
-        if (t.front() == '[' && t.back() == ']') {
-            section = std::string(TrimBlanks(t.substr(1, t.size() - 2)));
-            sections_[section];
-        } else if (std::size_t eq = t.find('='); eq != std::string_view::npos) {
-            sections_[section][std::string(TrimBlanks(t.substr(0, eq)))] = std::string(TrimBlanks(t.substr(eq + 1)));
-        }
-    }
+    if (FileExists(fileName_))
+        SetText(ReadWholeFile(fileName_));
+    changed_ = false;
 }
 
 SettingsStore::~SettingsStore()
 {
+    if (!AutoFlush)
+        return;
     try {
         Flush();
     } catch (const Exception& e) {
@@ -48,14 +34,72 @@ SettingsStore::~SettingsStore()
     }
 }
 
+SettingsStore::Section* SettingsStore::Find(const std::string& section)
+{
+    for (Section& s : sections_)
+        if (SameText(s.Name, section))
+            return &s;
+    return nullptr;
+}
+
+const SettingsStore::Section* SettingsStore::Find(const std::string& section) const
+{
+    return const_cast<SettingsStore*>(this)->Find(section);
+}
+
+void SettingsStore::SetText(const std::string& text)
+{
+    sections_.clear();
+    std::istringstream in(text);
+    std::string line;
+    Section* current = nullptr;
+    while (std::getline(in, line)) {
+        std::string_view t = TrimBlanks(line);
+        if (t.empty() || t.front() == ';' || t.front() == '#')
+            continue;
+        if (t.front() == '[' && t.back() == ']') {
+            std::string name(TrimBlanks(t.substr(1, t.size() - 2)));
+            current = Find(name);
+            if (!current)
+                current = &sections_.emplace_back(Section { name, {} });
+        } else if (std::size_t eq = t.find('='); eq != std::string_view::npos) {
+            if (!current)
+                current = &sections_.emplace_back(Section { "", {} });
+            std::string key(TrimBlanks(t.substr(0, eq)));
+            std::string value(TrimBlanks(t.substr(eq + 1)));
+            auto k = std::find_if(current->Keys.begin(), current->Keys.end(),
+                [&](const auto& entry) { return SameText(entry.first, key); });
+            if (k != current->Keys.end())
+                k->second = value;
+            else
+                current->Keys.emplace_back(key, value);
+        }
+    }
+    changed_ = true;
+}
+
+std::string SettingsStore::Text() const
+{
+    std::string text;
+    for (const Section& section : sections_) {
+        text += "[" + section.Name + "]\n";
+        for (const auto& [key, value] : section.Keys)
+            text += key + "=" + value + "\n";
+        text += "\n";
+    }
+    return text;
+}
+
 std::string SettingsStore::ReadString(
     const std::string& section, const std::string& key, const std::string& fallback) const
 {
-    auto s = sections_.find(section);
-    if (s == sections_.end())
+    const Section* s = Find(section);
+    if (!s)
         return fallback;
-    auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
+    for (const auto& [name, value] : s->Keys)
+        if (SameText(name, key))
+            return value;
+    return fallback;
 }
 
 int SettingsStore::ReadInteger(const std::string& section, const std::string& key, int fallback) const
@@ -71,9 +115,17 @@ bool SettingsStore::ReadBool(const std::string& section, const std::string& key,
 
 void SettingsStore::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::string& slot = sections_[section][key];
-    changed_ = changed_ || slot != value;
-    slot = value;
+    Section* s = Find(section);
+    if (!s)
+        s = &sections_.emplace_back(Section { section, {} });
+    for (auto& [name, slot] : s->Keys)
+        if (SameText(name, key)) {
+            changed_ = changed_ || slot != value;
+            slot = value;
+            return;
+        }
+    s->Keys.emplace_back(key, value);
+    changed_ = true;
 }
 
 void SettingsStore::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -88,35 +140,64 @@ void SettingsStore::WriteBool(const std::string& section, const std::string& key
 
 bool SettingsStore::SectionExists(const std::string& section) const
 {
-    return sections_.count(section) != 0;
+    return Find(section) != nullptr;
+}
+
+bool SettingsStore::ValueExists(const std::string& section, const std::string& key) const
+{
+    const Section* s = Find(section);
+    return s && std::any_of(s->Keys.begin(), s->Keys.end(), [&](const auto& e) { return SameText(e.first, key); });
 }
 
 void SettingsStore::DeleteKey(const std::string& section, const std::string& key)
 {
-    auto s = sections_.find(section);
-    if (s != sections_.end() && s->second.erase(key) != 0)
+    Section* s = Find(section);
+    if (!s)
+        return;
+    auto k = std::find_if(s->Keys.begin(), s->Keys.end(), [&](const auto& e) { return SameText(e.first, key); });
+    if (k != s->Keys.end()) {
+        s->Keys.erase(k);
         changed_ = true;
+    }
 }
 
 void SettingsStore::EraseSection(const std::string& section)
 {
-    changed_ = sections_.erase(section) != 0 || changed_;
+    auto s
+        = std::find_if(sections_.begin(), sections_.end(), [&](const Section& e) { return SameText(e.Name, section); });
+    if (s != sections_.end()) {
+        sections_.erase(s);
+        changed_ = true;
+    }
+}
+
+void SettingsStore::Clear()
+{
+    changed_ = changed_ || !sections_.empty();
+    sections_.clear();
+}
+
+std::vector<std::string> SettingsStore::Sections() const
+{
+    std::vector<std::string> names;
+    for (const Section& s : sections_)
+        names.push_back(s.Name);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsStore::Values(const std::string& section) const
+{
+    const Section* s = Find(section);
+    return s ? s->Keys : std::vector<std::pair<std::string, std::string>> {};
 }
 
 void SettingsStore::Flush()
 {
     if (!changed_)
         return;
-    std::string text;
-    for (const auto& [name, keys] : sections_) {
-        text += "[" + name + "]\n";
-        for (const auto& [key, value] : keys)
-            text += key + "=" + value + "\n";
-        text += "\n";
-    }
     std::error_code ignored;
     std::filesystem::create_directories(FolderOf(fileName_), ignored);
-    WriteFileAtomically(fileName_, text);
+    WriteFileAtomically(fileName_, Text());
     changed_ = false;
 }
 

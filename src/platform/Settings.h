@@ -1,14 +1,16 @@
 // The settings store named by a report's IniFile: INI files under $XDG_CONFIG_HOME/qbx/.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qbx {
 
-// Sections of keys and values, kept in memory and written back atomically by Flush (and on destruction
-// when changed). Section and key names are compared without regard to case, as in INI files.
+// Sections of keys and values in the order they were read or added, kept in memory and written back
+// atomically by Flush (and on destruction when changed, unless AutoFlush is off). Section and key names
+// are compared without regard to case, as in INI files.
 class SettingsStore
 {
 public:
@@ -25,18 +27,29 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
     void DeleteKey(const std::string& section, const std::string& key);
     void EraseSection(const std::string& section);
+    void Clear();
+    // The section names, and a section's keys with their values, in their order.
+    std::vector<std::string> Sections() const;
+    std::vector<std::pair<std::string, std::string>> Values(const std::string& section) const;
+    // The whole content as INI text, and replacing it with the INI text given.
+    std::string Text() const;
+    void SetText(const std::string& text);
     void Flush(); // raises EFileError naming the file when it cannot be written
+    bool AutoFlush = true;
 
 private:
-    struct NoCase
+    struct Section
     {
-        bool operator()(const std::string& a, const std::string& b) const;
+        std::string Name;
+        std::vector<std::pair<std::string, std::string>> Keys;
     };
-    using Section = std::map<std::string, std::string, NoCase>;
+    Section* Find(const std::string& section);
+    const Section* Find(const std::string& section) const;
     std::string fileName_;
-    std::map<std::string, Section, NoCase> sections_;
+    std::vector<Section> sections_;
     bool changed_ = false;
 };
 

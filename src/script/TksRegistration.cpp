@@ -95,8 +95,14 @@ TksMethodHelper::TksMethodHelper(TksScript& scope, const std::string& declaratio
     IsFunction = SameText(first, "function");
     SetName(lexer.ReadWord());
     if (IsFunction) {
+        // The word after the last colon; a declaration may end with a semicolon.
         std::size_t colon = declaration.rfind(':');
-        std::string resultType(colon == std::string::npos ? "Variant" : TrimBlanks(declaration.substr(colon + 1)));
+        std::string resultType = "Variant";
+        if (colon != std::string::npos) {
+            TksParser word;
+            word.SetSource(declaration.substr(colon + 1));
+            resultType = word.ReadWord();
+        }
         Kind = scope.KindOfTypeName(resultType, &TypeName);
     }
     if (Peek(lexer, '(')) {

@@ -9,6 +9,7 @@
 #include "script/TksProcedure.h"
 #include "script/TksStatements.h"
 #include "script/TksSysFunctions.h"
+#include "script/lib/TksClassesLibrary.h"
 
 #include <algorithm>
 #include <mutex>
@@ -29,11 +30,15 @@ struct ModuleEntry
 };
 
 std::mutex modulesMutex;
-// The system module is always first; the other libraries add themselves after it.
+// The system module is always first, the libraries that need no window after it; the report's and the
+// widget libraries add themselves when their parts start.
 std::vector<ModuleEntry>& Modules()
 {
-    static std::vector<ModuleEntry> modules { { "TksSysFunctions",
-        [](TksScript& script) { return std::make_unique<TksSysFunctions>(script); } } };
+    static std::vector<ModuleEntry> modules {
+        { "TksSysFunctions", [](TksScript& script) { return std::make_unique<TksSysFunctions>(script); } },
+        { "Classes", [](TksScript& script) { return std::make_unique<classes_library::TFunctions>(script); } },
+        { "IniFiles", [](TksScript& script) { return std::make_unique<ini_library::TFunctions>(script); } },
+    };
     return modules;
 }
 

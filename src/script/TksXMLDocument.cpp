@@ -8,6 +8,7 @@
 #include "formats/XMLItemOps.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace qbx {
@@ -59,6 +60,33 @@ TksXMLItem* TksXMLItem::Add()
     items_.push_back(std::make_unique<TksXMLItem>());
     items_.back()->parent_ = this;
     return items_.back().get();
+}
+
+TksXMLItem* TksXMLItem::Insert(int index, std::unique_ptr<TksXMLItem> item)
+{
+    item->parent_ = this;
+    std::size_t at = index < 0 || index > Count() ? items_.size() : static_cast<std::size_t>(index);
+    return items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item))->get();
+}
+
+bool TksXMLItem::IsInside(const TksXMLItem& ancestor) const
+{
+    for (const TksXMLItem* up = this; up; up = up->parent_)
+        if (up == &ancestor)
+            return true;
+    return false;
+}
+
+std::unique_ptr<TksXMLItem> TksXMLItem::Detach()
+{
+    if (!parent_)
+        return nullptr;
+    auto& siblings = parent_->items_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& item) { return item.get() == this; });
+    std::unique_ptr<TksXMLItem> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
 }
 
 int TksXMLItem::Find(std::string_view name) const

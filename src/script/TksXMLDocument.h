@@ -2,6 +2,8 @@
 // writing and escaping rules without deferred loading.
 #pragma once
 
+#include "base/ObjectHandles.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -10,12 +12,13 @@
 
 namespace qbx {
 
-// One element; a parent owns its children, and destroying an item removes it from its parent.
-class TksXMLItem
+// One element; a parent owns its children, and destroying an item removes it from its parent. Scripts
+// reach items by handle, so an item destroyed while a script holds it is seen as no object.
+class TksXMLItem : public HandleTarget
 {
 public:
     TksXMLItem() = default;
-    ~TksXMLItem();
+    ~TksXMLItem() override;
     TksXMLItem(const TksXMLItem&) = delete;
     TksXMLItem& operator=(const TksXMLItem&) = delete;
 
@@ -28,6 +31,12 @@ public:
     TksXMLItem* Parent() const { return parent_; }
     TksXMLItem* Root(); // the topmost ancestor
     TksXMLItem* Add();
+    // Takes `item` as the child at `index` (at the end for -1) and returns it.
+    TksXMLItem* Insert(int index, std::unique_ptr<TksXMLItem> item);
+    // Takes the item out of its parent; the caller owns it. nullptr when it has no parent.
+    std::unique_ptr<TksXMLItem> Detach();
+    // Whether the item is `ancestor` or lies below it.
+    bool IsInside(const TksXMLItem& ancestor) const;
     int Find(std::string_view name) const;
     TksXMLItem* FindItem(std::string_view name); // adds the child when there is none
     TksXMLItem* Child(std::string_view name) const; // the first child of that name, or nullptr
