@@ -38,6 +38,7 @@ std::vector<ModuleEntry>& Modules()
         { "TksSysFunctions", [](TksScript& script) { return std::make_unique<TksSysFunctions>(script); } },
         { "Classes", [](TksScript& script) { return std::make_unique<classes_library::TFunctions>(script); } },
         { "IniFiles", [](TksScript& script) { return std::make_unique<ini_library::TFunctions>(script); } },
+        { "Graphics", [](TksScript& script) { return std::make_unique<graphics_library::TFunctions>(script); } },
     };
     return modules;
 }

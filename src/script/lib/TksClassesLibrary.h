@@ -40,4 +40,13 @@ public:
 };
 } // namespace ini_library
 
+namespace graphics_library {
+// TFont, TPen, TBrush, TCanvas, TGraphic, TPicture, TMetafile, TMetafileCanvas and TBitmap.
+class TFunctions : public TksRTTIModule
+{
+public:
+    explicit TFunctions(TksScript& script);
+};
+} // namespace graphics_library
+
 } // namespace qbx
