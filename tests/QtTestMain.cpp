@@ -1,5 +1,6 @@
 // Test entry for suites that need Qt: the application object and the Qt platform layer exist for every test.
 #include "platform/qt/QtPlatform.h"
+#include "script/qt/TksFormsLibrary.h"
 
 #include <QApplication>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    qbx::RegisterWidgetScriptLibraries();
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
 #include "report/ClassRegistry.h"
+#include "script/qt/TksFormsLibrary.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    qbx::RegisterWidgetScriptLibraries();
     qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();
     return RunCommand(parsed.Parsed, std::cout, std::cerr);

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
 #include "report/ClassRegistry.h"
+#include "script/qt/TksFormsLibrary.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    qbx::RegisterWidgetScriptLibraries();
     qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();
     qbx::TForm1 form;

@@ -150,7 +150,8 @@ public:
     TksCanvas& CanvasObject()
     {
         if (!surface_ || surfaceWidth_ != Image.Width() || surfaceHeight_ != Image.Height()) {
-            auto surface = DrawingPlatform().CreateBitmapCanvas(std::max(Image.Width(), 1), std::max(Image.Height(), 1));
+            auto surface
+                = DrawingPlatform().CreateBitmapCanvas(std::max(Image.Width(), 1), std::max(Image.Height(), 1));
             if (!Image.IsEmpty())
                 surface->DrawImage({ 0, 0, Image.Width(), Image.Height() }, Image);
             surface_ = surface.get();
@@ -211,18 +212,23 @@ TksGraphic& GraphicArg(TksMethodHelper& call, int index)
 
 void DeclarePenAndBrush(TksScript& s)
 {
-    auto constructor = [](HandleTarget*, TksMethodHelper& call, const std::string&) { return ConstructHostObject(call); };
+    auto constructor
+        = [](HandleTarget*, TksMethodHelper& call, const std::string&) { return ConstructHostObject(call); };
     TksClassVariable& font = *s.DeclareClass("TFont", "TPersistent", &TqbxFont::StaticClassInfo());
     font.DeclareConstructor(s, "constructor Create", constructor);
     TksClassVariable& pen = *s.DeclareClass("TPen", "TPersistent");
     pen.DeclareConstructor(s, "constructor Create", constructor);
     auto penOf = [](HandleTarget* o, const TksCustomHelper& m) -> TksPen& { return HostObject<TksPen>(o, m.Name); };
     pen.DeclareProperty(
-        s, "Color", "TColor", [penOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(penOf(o, m).Pen.Color); },
-        [penOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) { penOf(o, m).Pen.Color = v.AsInteger(); });
+        s, "Color", "TColor",
+        [penOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(penOf(o, m).Pen.Color); },
+        [penOf](
+            HandleTarget* o, const TksCustomHelper& m, const Variant& v) { penOf(o, m).Pen.Color = v.AsInteger(); });
     pen.DeclareProperty(
-        s, "Width", "Integer", [penOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(penOf(o, m).Pen.Width); },
-        [penOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) { penOf(o, m).Pen.Width = v.AsInteger(); });
+        s, "Width", "Integer",
+        [penOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(penOf(o, m).Pen.Width); },
+        [penOf](
+            HandleTarget* o, const TksCustomHelper& m, const Variant& v) { penOf(o, m).Pen.Width = v.AsInteger(); });
     pen.DeclareProperty(
         s, "Style", "TPenStyle",
         [penOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(static_cast<int>(penOf(o, m).Pen.Style)); },
@@ -234,14 +240,18 @@ void DeclarePenAndBrush(TksScript& s)
         [penOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) { penOf(o, m).Mode = v.AsInteger(); });
     TksClassVariable& brush = *s.DeclareClass("TBrush", "TPersistent");
     brush.DeclareConstructor(s, "constructor Create", constructor);
-    auto brushOf = [](HandleTarget* o, const TksCustomHelper& m) -> TksBrush& { return HostObject<TksBrush>(o, m.Name); };
+    auto brushOf
+        = [](HandleTarget* o, const TksCustomHelper& m) -> TksBrush& { return HostObject<TksBrush>(o, m.Name); };
     brush.DeclareProperty(
         s, "Color", "TColor",
         [brushOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(brushOf(o, m).Brush.Color); },
-        [brushOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) { brushOf(o, m).Brush.Color = v.AsInteger(); });
+        [brushOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) {
+            brushOf(o, m).Brush.Color = v.AsInteger();
+        });
     brush.DeclareProperty(
         s, "Style", "TBrushStyle",
-        [brushOf](HandleTarget* o, const TksCustomHelper& m) { return Variant(static_cast<int>(brushOf(o, m).Brush.Style)); },
+        [brushOf](
+            HandleTarget* o, const TksCustomHelper& m) { return Variant(static_cast<int>(brushOf(o, m).Brush.Style)); },
         [brushOf](HandleTarget* o, const TksCustomHelper& m, const Variant& v) {
             brushOf(o, m).Brush.Style = static_cast<TBrushStyle>(std::clamp(v.AsInteger(), 0, 7));
         });
@@ -256,9 +266,12 @@ void DeclareCanvas(TksScript& s)
         TksGraphic& g = GraphicArg(call, 2);
         g.DrawOn(c, { Int(call, 0), Int(call, 1), Int(call, 0) + g.Width(), Int(call, 1) + g.Height() });
     });
-    Drawing(s, canvas, "procedure Ellipse(X1, Y1, X2, Y2: Integer)", [](Canvas& c, TksMethodHelper& call) { c.Ellipse(RectOf(call, 0)); });
-    Drawing(s, canvas, "procedure LineTo(X, Y: Integer)", [](Canvas& c, TksMethodHelper& call) { c.LineTo(Int(call, 0), Int(call, 1)); });
-    Drawing(s, canvas, "procedure MoveTo(X, Y: Integer)", [](Canvas& c, TksMethodHelper& call) { c.MoveTo(Int(call, 0), Int(call, 1)); });
+    Drawing(s, canvas, "procedure Ellipse(X1, Y1, X2, Y2: Integer)",
+        [](Canvas& c, TksMethodHelper& call) { c.Ellipse(RectOf(call, 0)); });
+    Drawing(s, canvas, "procedure LineTo(X, Y: Integer)",
+        [](Canvas& c, TksMethodHelper& call) { c.LineTo(Int(call, 0), Int(call, 1)); });
+    Drawing(s, canvas, "procedure MoveTo(X, Y: Integer)",
+        [](Canvas& c, TksMethodHelper& call) { c.MoveTo(Int(call, 0), Int(call, 1)); });
     Drawing(s, canvas, "procedure Rectangle(X1, Y1, X2, Y2: Integer)",
         [](Canvas& c, TksMethodHelper& call) { c.Rectangle(RectOf(call, 0)); });
     Drawing(s, canvas, "procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
@@ -305,7 +318,8 @@ void DeclareCanvas(TksScript& s)
 
 void DeclarePictures(TksScript& s)
 {
-    auto constructor = [](HandleTarget*, TksMethodHelper& call, const std::string&) { return ConstructHostObject(call); };
+    auto constructor
+        = [](HandleTarget*, TksMethodHelper& call, const std::string&) { return ConstructHostObject(call); };
     auto files = [&](TksClassVariable& cls, auto graphicOf) {
         cls.DeclareMethod(s, "procedure LoadFromFile(const Filename: string)",
             [graphicOf](HandleTarget* o, TksMethodHelper& call, const std::string&) {
@@ -320,7 +334,8 @@ void DeclarePictures(TksScript& s)
     };
     TksClassVariable& graphic = *s.DeclareClass("TGraphic", "TPersistent");
     graphic.DeclareConstructor(s, "constructor Create", constructor);
-    auto graphicOf = [](HandleTarget* o, const TksMethodHelper& call) -> TksGraphic& { return Self<TksGraphic>(o, call); };
+    auto graphicOf
+        = [](HandleTarget* o, const TksMethodHelper& call) -> TksGraphic& { return Self<TksGraphic>(o, call); };
     files(graphic, graphicOf);
     graphic.DeclareProperty(
         s, "Height", "Integer",
@@ -346,7 +361,8 @@ void DeclarePictures(TksScript& s)
 
     s.DeclareClass("TMetafile", "TGraphic");
     TksClassVariable& metafileCanvas = *s.DeclareClass("TMetafileCanvas", "TCanvas");
-    metafileCanvas.DeclareConstructor(s, "constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)", constructor);
+    metafileCanvas.DeclareConstructor(
+        s, "constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)", constructor);
     TksClassVariable& bitmap = *s.DeclareClass("TBitmap", "TGraphic");
     bitmap.DeclareProperty(s, "Canvas", "TCanvas",
         [](HandleTarget* o, const TksCustomHelper& m) { return Ref(HostObject<TksBitmap>(o, m.Name).CanvasObject()); });
@@ -385,16 +401,22 @@ graphics_library::TFunctions::TFunctions(TksScript& s)
     s.DeclareEnumSet("TFontStyles", "fsBold, fsItalic, fsUnderline, fsStrikeout");
     s.DeclareEnum("TFontPitch", "fpDefault, fpVariable, fpFixed");
     s.DeclareEnum("TPenStyle", "psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame");
-    s.DeclareEnum("TPenMode", "pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, "
-                              "pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor");
-    s.DeclareEnum("TBrushStyle", "bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross");
+    s.DeclareEnum("TPenMode",
+        "pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, "
+        "pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor");
+    s.DeclareEnum(
+        "TBrushStyle", "bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross");
     DeclarePenAndBrush(s);
     DeclareCanvas(s);
     DeclarePictures(s);
-    RegisterHostFactory("TFont", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TqbxFont>(); });
-    RegisterHostFactory("TPen", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksPen>(); });
-    RegisterHostFactory("TBrush", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksBrush>(); });
-    RegisterHostFactory("TCanvas", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksCanvas>(); });
+    RegisterHostFactory(
+        "TFont", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TqbxFont>(); });
+    RegisterHostFactory(
+        "TPen", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksPen>(); });
+    RegisterHostFactory(
+        "TBrush", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksBrush>(); });
+    RegisterHostFactory(
+        "TCanvas", [](TksMethodHelper&) -> std::unique_ptr<HandleTarget> { return std::make_unique<TksCanvas>(); });
     RegisterHostFactory("TGraphic", [](TksMethodHelper& call) -> std::unique_ptr<HandleTarget> {
         auto* cls = dynamic_cast<TksClassVariable*>(call.ParentItem);
         std::string name = cls ? cls->Name : "TGraphic";

@@ -39,6 +39,13 @@ void TksStringList::SetStrings(int index, const std::string& text)
     }
     CheckIndex(index, Count());
     lines_[static_cast<std::size_t>(index)].Text = text;
+    Changed();
+}
+
+void TksStringList::Clear()
+{
+    lines_.clear();
+    Changed();
 }
 
 Variant TksStringList::Objects(int index) const
@@ -85,6 +92,7 @@ int TksStringList::Add(const std::string& text, const Variant& object)
 {
     if (!sorted_) {
         lines_.push_back({ text, object });
+        Changed();
         return Count() - 1;
     }
     int index = 0;
@@ -95,6 +103,7 @@ int TksStringList::Add(const std::string& text, const Variant& object)
             throw EListError("String list does not allow duplicates");
     }
     lines_.insert(lines_.begin() + index, { text, object });
+    Changed();
     return index;
 }
 
@@ -104,12 +113,14 @@ void TksStringList::Insert(int index, const std::string& text, const Variant& ob
         throw EListError("Operation not allowed on sorted list");
     CheckIndex(index, Count() + 1);
     lines_.insert(lines_.begin() + index, { text, object });
+    Changed();
 }
 
 void TksStringList::Delete(int index)
 {
     CheckIndex(index, Count());
     lines_.erase(lines_.begin() + index);
+    Changed();
 }
 
 void TksStringList::Move(int from, int to)
@@ -119,6 +130,7 @@ void TksStringList::Move(int from, int to)
     Line line = lines_[static_cast<std::size_t>(from)];
     lines_.erase(lines_.begin() + from);
     lines_.insert(lines_.begin() + to, line);
+    Changed();
 }
 
 int TksStringList::IndexOf(const std::string& text) const
@@ -150,6 +162,7 @@ void TksStringList::Sort()
 {
     std::stable_sort(
         lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return Compare(a.Text, b.Text) < 0; });
+    Changed();
 }
 
 void TksStringList::SetSorted(bool sorted)
@@ -182,6 +195,7 @@ void TksStringList::SetValues(const std::string& name, const std::string& value)
         Add(name + "=" + value);
     } else {
         lines_[static_cast<std::size_t>(index)].Text = name + "=" + value;
+        Changed();
     }
 }
 
@@ -204,6 +218,7 @@ void TksStringList::SetText(const std::string& text)
             break;
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    Changed();
 }
 
 std::string TksStringList::CommaText() const
@@ -251,12 +266,15 @@ void TksStringList::SetCommaText(const std::string& text)
         }
         Add(item);
     }
+    Changed();
 }
 
 void TksStringList::Assign(const TksStringList& source)
 {
-    if (&source != this)
+    if (&source != this) {
         lines_ = source.lines_;
+        Changed();
+    }
 }
 
 void TksStringList::LoadFromFile(const std::string& fileName)

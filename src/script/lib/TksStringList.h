@@ -4,6 +4,7 @@
 
 #include "script/lib/TksHostObjects.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     int Add(const std::string& text, const Variant& object = Variant::Null());
     void Insert(int index, const std::string& text, const Variant& object = Variant::Null());
     void Delete(int index);
-    void Clear() { lines_.clear(); }
+    void Clear();
     void Move(int from, int to);
     int IndexOf(const std::string& text) const; // without regard to case; -1 when absent
     int IndexOfName(const std::string& name) const;
@@ -50,9 +51,16 @@ public:
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted);
     TksDuplicates Duplicates = dupIgnore;
+    // Called after every change of the lines (a control shows them).
+    std::function<void()> OnChange;
 
 private:
     void CheckIndex(int index, int count) const;
+    void Changed()
+    {
+        if (OnChange)
+            OnChange();
+    }
     struct Line
     {
         std::string Text;
