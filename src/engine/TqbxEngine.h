@@ -53,6 +53,9 @@ public:
     // One complete preparation; false when the structure checks failed or a dialog was cancelled.
     virtual bool Run() = 0;
     void StopReport(); // sets the report's Terminated
+    // An anchor at the current position of the page being made, and the page (from 1) an anchor is on.
+    void AddAnchor(const std::string& text);
+    int GetAnchorPage(const std::string& text) const;
 
     bool DoublePass() const;
     int CurColumn = 1;

@@ -54,6 +54,7 @@ bool TqbxEngine::Run()
     vMasterBands_.clear();
     curHBand_ = nullptr;
     report_.RunCounters = {};
+    pages_.Outline().ScriptTop = [this] { return RoundToInt(CurY); };
     report_.RunCounters.StartDate = StartDate;
     report_.RunCounters.StartTime = StartTime;
     bool result = false;

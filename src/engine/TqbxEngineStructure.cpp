@@ -65,6 +65,16 @@ void TqbxCustomEngine::StopReport()
     report_.Terminated = true;
 }
 
+void TqbxCustomEngine::AddAnchor(const std::string& text)
+{
+    pages_.AddAnchor(text, CurY);
+}
+
+int TqbxCustomEngine::GetAnchorPage(const std::string& text) const
+{
+    return pages_.GetAnchorPage(text);
+}
+
 bool TqbxCustomEngine::DoublePass() const
 {
     return report_.EngineOptions.DoublePass;

@@ -4,6 +4,7 @@
 #include "base/ObjectHandles.h"
 #include "script/TksHostHelpers.h"
 
+#include <functional>
 #include <string>
 
 namespace qbx {
@@ -32,6 +33,9 @@ public:
     // Moves the sibling after `item`, with all its descendants, to the next page at `top`.
     virtual void ShiftItems(TqbxXMLItem* item, int top) = 0;
     virtual TqbxXMLItem* GetCurPosition() const = 0; // the last child of the current item, or none
+    // An item a script adds: at the position the engine has reached (ScriptTop), 0 outside a run.
+    void AddScriptItem(const std::string& text) { AddItem(text, ScriptTop ? ScriptTop() : 0); }
+    std::function<int()> ScriptTop;
 };
 
 // Owned by the store; works on the store's "outline" element, which it never owns.

@@ -9,6 +9,7 @@
 #include "report/TqbxDialogPage.h"
 #include "report/TqbxPages.h"
 #include "report/TqbxReport.h"
+#include "report/TqbxReportLibrary.h"
 #include "views/TqbxDMPViews.h"
 #include "views/TqbxGraphicViews.h"
 #include "views/TqbxMemoView.h"
@@ -96,6 +97,7 @@ void RegisterStandardClasses()
     classes.Register(TqbxStyleItem::StaticClassInfo());
     classes.Register(TqbxUserDataSet::StaticClassInfo()); // a host's data set that templates keep
     classes.Register(TqbxCSVDataSet::StaticClassInfo());
+    RegisterReportScriptLibrary();
     RegisterBarcodeClasses();
     RegisterDotMatrixClasses();
 }

@@ -230,8 +230,8 @@ TEST(TksHostBindingTest, PublishedPropertiesComeFromThePropertyRegistry)
     RegisterStandardClasses();
     TksScript script;
     script.LoadLibraries();
-    TksClassVariable* cls = script.DeclareClass("TqbxMemoView", "", &TqbxMemoView::StaticClassInfo());
-    script.DeclareClass("TFont", "", &TqbxFont::StaticClassInfo());
+    // The report's library declares its classes with their published properties.
+    TksClassVariable* cls = script.LookupClass("TqbxMemoView");
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->FindMember("OnBeforePrint", script), nullptr); // events are not properties here
     TksCustomVariable* left = cls->FindMember("left", script);

@@ -9,6 +9,7 @@
 #include "report/TqbxComponent.h"
 #include "script/TksHelpers.h"
 #include "script/TksXMLDocument.h"
+#include "script/lib/TksList.h"
 #include "script/lib/TksStreams.h"
 #include "script/lib/TksStringList.h"
 
@@ -25,30 +26,6 @@ std::map<std::string, TksHostFactory>& Factories()
     static std::map<std::string, TksHostFactory> factories;
     return factories;
 }
-
-// A list of object references (TList).
-class TksList : public TksHostObject
-{
-public:
-    TksList()
-        : TksHostObject("TList")
-    {
-    }
-    std::vector<Variant> Items;
-    Variant& At(int index)
-    {
-        if (index < 0 || index >= static_cast<int>(Items.size()))
-            throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-        return Items[static_cast<std::size_t>(index)];
-    }
-    int IndexOf(const Variant& item) const
-    {
-        for (std::size_t i = 0; i < Items.size(); ++i)
-            if (Items[i].ToText() == item.ToText())
-                return static_cast<int>(i);
-        return -1;
-    }
-};
 
 // A component made by a script that is not one of the report's (TComponent.Create).
 class TksComponent : public TksHostObject
