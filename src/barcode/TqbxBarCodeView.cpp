@@ -3,6 +3,7 @@
 
 #include "report/ClassBuilder.h"
 #include "report/ClassRegistry.h"
+#include "script/TksScript.h"
 
 namespace qbx {
 
@@ -56,9 +57,30 @@ const ClassInfo& TqbxBarCodeView::StaticClassInfo()
     return info;
 }
 
+namespace {
+
+// What scripts know of barcodes: the symbologies and the barcode view.
+class TqbxBarcodeLibrary : public TksRTTIModule
+{
+public:
+    explicit TqbxBarcodeLibrary(TksScript& s)
+        : TksRTTIModule(s)
+    {
+        s.DeclareEnum("TqbxBarcodeType",
+            "bcCode_2_5_interleaved, bcCode_2_5_industrial, bcCode_2_5_matrix, bcCode39, bcCode39Extended, "
+            "bcCode128A, bcCode128B, bcCode128C, bcCode93, bcCode93Extended, bcCodeMSI, bcCodePostNet, "
+            "bcCodeCodabar, bcCodeEAN8, bcCodeEAN13, bcCodeUPC_A, bcCodeUPC_E0, bcCodeUPC_E1, bcCodeUPC_Supp2, "
+            "bcCodeUPC_Supp5, bcCodeEAN128A, bcCodeEAN128B, bcCodeEAN128C");
+        s.DeclareClass("TqbxBarCodeView", "TqbxView", &TqbxBarCodeView::StaticClassInfo());
+    }
+};
+
+} // namespace
+
 void RegisterBarcodeClasses()
 {
     ObjectRegistry::Instance().Register({ &TqbxBarCodeView::StaticClassInfo(), "", -1, "Barcode", "", 0 });
+    RegisterScriptModule("Barcode", [](TksScript& s) { return std::make_unique<TqbxBarcodeLibrary>(s); });
 }
 
 } // namespace qbx
