@@ -92,6 +92,8 @@ Variant TqbxExpressionCache::Calc(const std::string& expression, TksScript& scop
     Variant value;
     try {
         function->GetValue(value);
+    } catch (const ECalcError&) {
+        throw;
     } catch (const std::exception& e) {
         error = e.what();
         return Variant::Null();

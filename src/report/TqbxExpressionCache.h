@@ -1,6 +1,7 @@
 // TqbxExpressionCache: report expressions compiled once each into one-function scripts.
 #pragma once
 
+#include "base/Exceptions.h"
 #include "base/Variant.h"
 
 #include <memory>
@@ -11,6 +12,14 @@ namespace qbx {
 
 class TksScript;
 class TksProcVariable;
+
+// An expression's error that Calc has already added to the report's Errors; expressions that call
+// expressions (IIF, aggregates) pass it on as it is.
+class ECalcError : public EConvertError
+{
+public:
+    using EConvertError::EConvertError;
+};
 
 // Owned by the report; its own script (owned) holds one function per expression text and sees the
 // report script's items through its parent scope. Emptied by every PrepareScript.

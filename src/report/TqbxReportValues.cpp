@@ -144,7 +144,7 @@ Variant TqbxReport::Calc(const std::string& expression, TksScript* scope)
     if (!CurrentObjectName.empty())
         error = CurrentObjectName + ": " + error;
     Errors.Add(error);
-    throw EConvertError(error);
+    throw ECalcError(error);
 }
 
 } // namespace qbx
