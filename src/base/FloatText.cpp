@@ -16,8 +16,14 @@ namespace {
 void SignificantDigits(long double value, int digits, std::string& mantissa, int& exponent)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, value);
-    std::string text(buffer);
+    // Most values are doubles widened; their digits come much faster from to_chars than from printf.
+    auto asDouble = static_cast<double>(value);
+    std::to_chars_result written {};
+    if (static_cast<long double>(asDouble) == value)
+        written = std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific, digits - 1);
+    else
+        written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    std::string text(buffer, written.ptr);
     std::size_t e = text.find('e');
     exponent = std::atoi(text.c_str() + e + 1);
     mantissa.clear();

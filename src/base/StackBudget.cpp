@@ -17,18 +17,29 @@ constexpr std::ptrdiff_t kStackReserve = std::ptrdiff_t(512) << 10;
 
 // How much stack the thread has left below `here`, less the reserve; the budget itself when the thread
 // cannot say.
+// The lowest address of this thread's stack, or nullptr when the thread cannot say. Asked once per
+// thread: for the main thread the answer comes from reading the process's memory map.
+const char* StackLow()
+{
+    thread_local const char* low = [] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return static_cast<const char*>(nullptr);
+        void* address = nullptr;
+        std::size_t size = 0;
+        int got = pthread_attr_getstack(&attributes, &address, &size);
+        pthread_attr_destroy(&attributes);
+        return got == 0 ? static_cast<const char*>(address) : nullptr;
+    }();
+    return low;
+}
+
 std::ptrdiff_t StackLeft(const char* here, std::ptrdiff_t budget)
 {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+    const char* low = StackLow();
+    if (!low || here <= low)
         return budget;
-    void* low = nullptr;
-    std::size_t size = 0;
-    int got = pthread_attr_getstack(&attributes, &low, &size);
-    pthread_attr_destroy(&attributes);
-    if (got != 0 || !low || here <= static_cast<const char*>(low))
-        return budget;
-    return std::max<std::ptrdiff_t>(here - static_cast<const char*>(low) - kStackReserve, 0);
+    return std::max<std::ptrdiff_t>(here - low - kStackReserve, 0);
 }
 
 } // namespace

@@ -96,12 +96,24 @@ Variant TksMethodHelper::Call(const std::string& name)
         return CallerHandler(object, *this, name);
     if (!ArgArrayHandler)
         return Variant(0);
+    // The argument array is made once and reused, unless a call of this member is already using it.
     int count = Count() + (setValue_ ? 1 : 0);
-    Variant args = Variant::CreateArray({ { 0, count - 1 } });
+    Variant local;
+    bool reuse = !argsBusy_;
+    Variant& args = reuse ? args_ : local;
+    if (!args.IsArray() || args.Bound(1).Count() != count)
+        args = Variant::CreateArray({ { 0, count - 1 } });
     for (int i = 0; i < Count(); ++i)
         args.Element({ i }) = Param(i)->Value;
     if (setValue_)
         args.Element({ Count() }) = *setValue_;
+    struct Busy
+    {
+        bool& flag;
+        bool was;
+        ~Busy() { flag = was; }
+    } busy { argsBusy_, argsBusy_ };
+    argsBusy_ = true;
     Variant result = ArgArrayHandler(object, args, name);
     for (int i = 0; i < Count(); ++i)
         if (Param(i)->IsVarParam)

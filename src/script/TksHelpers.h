@@ -60,6 +60,8 @@ public:
 private:
     Variant Call(const std::string& name);
     const Variant* setValue_ = nullptr;
+    Variant args_; // the argument array of ArgArrayHandler calls, kept between calls
+    bool argsBusy_ = false;
 };
 
 // Element access on a variant array: one index parameter per dimension.
