@@ -355,9 +355,19 @@ TqbxObjectOverResult TqbxPreviewPages::ObjectOver(
         }
         bool modified = false;
         if (!view->OnPreviewClick().empty()) {
-            Report.Errors.Add("Script handlers are not available yet: " + view->Name() + ".OnPreviewClick ("
-                + view->OnPreviewClick() + ") needs the script engine");
-            Report.ShowErrors();
+            // The handler gets the view, the left button, no shift keys and whether it modified the view.
+            Variant args = Variant::CreateArray({ { 0, 3 } });
+            args.Element({ 0 }) = Variant(view->Handle());
+            args.Element({ 1 }) = Variant(0);
+            args.Element({ 2 }) = Variant(0);
+            args.Element({ 3 }) = Variant(false);
+            try {
+                Report.RunScriptEventWithParams(view->OnPreviewClick(), args, true);
+                modified = args.Element({ 3 }).AsBoolean();
+            } catch (const std::exception& e) {
+                Report.Errors.Add(e.what());
+                Report.ShowErrors();
+            }
         }
         if (Report.OnClickObject)
             Report.OnClickObject(*view, modified);
