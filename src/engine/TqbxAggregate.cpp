@@ -183,7 +183,8 @@ void TqbxAggregateList::ScanText(const std::string& text, std::vector<Call>& cal
                 if (close == std::string::npos)
                     close = text.size();
                 std::string inside = text.substr(end + 1, close - end - 1);
-                calls.push_back({ upper, std::string(TrimBlanks(text.substr(i, close + 1 - i))), SplitArguments(inside) });
+                calls.push_back(
+                    { upper, std::string(TrimBlanks(text.substr(i, close + 1 - i))), SplitArguments(inside) });
                 i = close + 1;
             } else {
                 if (!IsAggregateWord(upper) && report_.Variables.IndexOf(word) >= 0)
@@ -227,7 +228,8 @@ void TqbxAggregateList::ScanMemo(
             item->Expression = isCount ? "" : argument(0);
             std::string bandName = argument(isCount ? 0 : 1);
             TqbxComponent* named = bandName.empty() ? nullptr : report_.FindObject(bandName);
-            item->DataBand = dynamic_cast<const TqbxBand*>(named) ? static_cast<const TqbxBand*>(named) : defaultDataBand;
+            item->DataBand
+                = dynamic_cast<const TqbxBand*>(named) ? static_cast<const TqbxBand*>(named) : defaultDataBand;
             long long flags = 0;
             TryTextToInt64(argument(isCount ? 1 : 2), flags);
             item->CountInvisible = (flags & 1) != 0;
@@ -320,7 +322,8 @@ Variant TqbxAggregateList::GetValue(const TqbxBand* parentBand, int column, cons
         if (kind == akCount)
             result = Variant(count);
         else if (kind == akAvg)
-            result = value.IsNull() || count == 0 ? Variant::Null() : VariantBinary(VariantOp::Divide, value, Variant(count));
+            result = value.IsNull() || count == 0 ? Variant::Null()
+                                                  : VariantBinary(VariantOp::Divide, value, Variant(count));
         return result.IsNull() ? Variant(0) : result;
     }
     return Variant::Null();

@@ -68,7 +68,6 @@ TqbxEngine& TqbxReport::Engine()
     return *engine_;
 }
 
-
 bool TqbxReport::PrepareReport(bool clearLastReport)
 {
     if (clearLastReport)

@@ -63,17 +63,16 @@ TksScript& TqbxReport::Script()
 void TqbxReport::DeclareReportFunctions()
 {
     TksScript& script = *script_;
-    script.DeclareArgsFunction(
-        "function Get(Name: String): Variant",
+    script.DeclareArgsFunction("function Get(Name: String): Variant",
         [this](HandleTarget*, Variant& args, const std::string&) { return CallGet(ArgumentText(args, 0)); });
-    script.DeclareArgsFunction("procedure Set(Name: String; Value: Variant)",
-        [this](HandleTarget*, Variant& args, const std::string&) {
+    script.DeclareArgsFunction(
+        "procedure Set(Name: String; Value: Variant)", [this](HandleTarget*, Variant& args, const std::string&) {
             CallSet(ArgumentText(args, 0), args.Element({ args.Bound(1).Low + 1 }));
             return Variant::Null();
         });
     for (const char* macro : kMacros)
-        script.DeclareArgsFunction(macro,
-            [this](HandleTarget*, Variant& args, const std::string& name) { return DoMacro(name, args); });
+        script.DeclareArgsFunction(
+            macro, [this](HandleTarget*, Variant& args, const std::string& name) { return DoMacro(name, args); });
 }
 
 TqbxExpressionCache& TqbxReport::ExpressionCache()

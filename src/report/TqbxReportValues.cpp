@@ -3,8 +3,8 @@
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 #include "formats/TqbxResources.h"
-#include "report/TqbxReport.h"
 #include "report/TqbxExpressionCache.h"
+#include "report/TqbxReport.h"
 #include "script/TksScript.h"
 #include "views/TqbxDrawText.h"
 

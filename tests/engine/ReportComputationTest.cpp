@@ -2,6 +2,7 @@
 // page-footer counts with and without running totals, AVG with Nulls, totals of Boolean expressions,
 // IIF, expression and script errors, Get of unknown names, and one report scripted alike in every
 // language.
+#include "base/Unicode.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"
 #include "platform/Files.h"
@@ -9,7 +10,6 @@
 #include "report/ClassRegistry.h"
 #include "report/TqbxPages.h"
 #include "report/TqbxReport.h"
-#include "base/Unicode.h"
 #include "views/TqbxMemoView.h"
 
 #include <filesystem>
@@ -46,7 +46,10 @@ std::string Memo(const std::string& name, const std::string& text, int top = 0)
 {
     std::string escaped;
     for (char c : text)
-        escaped += c == '"' ? std::string("&#34;") : c == '<' ? std::string("&#60;") : c == '>' ? std::string("&#62;") : std::string(1, c);
+        escaped += c == '"' ? std::string("&#34;")
+            : c == '<'      ? std::string("&#60;")
+            : c == '>'      ? std::string("&#62;")
+                            : std::string(1, c);
     return "<TqbxMemoView Name=\"" + name + "\" Left=\"0\" Top=\"" + std::to_string(top)
         + "\" Width=\"600\" Height=\"18\" Text=\"" + escaped + "\"/>";
 }
@@ -54,8 +57,8 @@ std::string Memo(const std::string& name, const std::string& text, int top = 0)
 std::string Band(const std::string& cls, const std::string& name, int top, const std::string& inside,
     const std::string& attributes = "", int height = 20)
 {
-    return "<" + cls + " Name=\"" + name + "\" Height=\"" + std::to_string(height) + "\" Top=\"" + std::to_string(top) + "\"" + attributes
-        + ">" + inside + "</" + cls + ">\n";
+    return "<" + cls + " Name=\"" + name + "\" Height=\"" + std::to_string(height) + "\" Top=\"" + std::to_string(top)
+        + "\"" + attributes + ">" + inside + "</" + cls + ">\n";
 }
 
 class ReportComputation : public testing::Test
@@ -108,25 +111,41 @@ TEST_F(ReportComputation, GroupAndGrandTotals)
         + Band("TqbxFooter", "Foot", 90, Memo("FootTotal", "footer [SUM(<Sales.\"Amount\">)] of [COUNT(Rows)]"))
         + Band("TqbxReportSummary", "Summary", 120,
             Memo("Avg", "avg [AVG(<Sales.\"Maybe\">, Rows)] sum [SUM(<Sales.\"Maybe\">)] count [COUNT(Rows)]")
-                + Memo("Bool", "flags [SUM(<Sales.\"Flag\"> = 1, Rows)] min [MIN(<Sales.\"Amount\">)] max "
-                               "[MAX(<Sales.\"Amount\">)]",
+                + Memo("Bool",
+                    "flags [SUM(<Sales.\"Flag\"> = 1, Rows)] min [MIN(<Sales.\"Amount\">)] max "
+                    "[MAX(<Sales.\"Amount\">)]",
                     20));
     convertNulls = false; // empty cells stay Null
     ASSERT_TRUE(Run(Template(bands))) << report.Errors.Text();
     EXPECT_EQ(Texts(0),
-        (std::vector<std::string> { "10", "20", "group 30", "5", "group 5", "footer 35 of 3",
-            "avg 6 sum 12 count 3", "flags 2 min 5 max 20" }));
+        (std::vector<std::string> { "10", "20", "group 30", "5", "group 5", "footer 35 of 3", "avg 6 sum 12 count 3",
+            "flags 2 min 5 max 20" }));
 }
 
 TEST_F(ReportComputation, PageFooterCountsWithAndWithoutRunningTotal)
 {
-    std::string bands = Band("TqbxMasterData", "Rows", 0, Memo("Row", "[Sales.\"Amount\"]"), " DataSetName=\"Sales\"", 400)
-        + Band("TqbxPageFooter", "PF", 500, Memo("Count", "[COUNT(Rows)] [COUNT(Rows, 2)] [SUM(<Sales.\"Amount\">, Rows, 2)]"));
+    std::string bands
+        = Band("TqbxMasterData", "Rows", 0, Memo("Row", "[Sales.\"Amount\"]"), " DataSetName=\"Sales\"", 400)
+        + Band("TqbxPageFooter", "PF", 500,
+            Memo("Count", "[COUNT(Rows)] [COUNT(Rows, 2)] [SUM(<Sales.\"Amount\">, Rows, 2)]"));
     ASSERT_TRUE(Run(Template(bands), "Region,Amount\nA,1\nA,2\nB,3\nB,4\nC,5\n")) << report.Errors.Text();
     ASSERT_EQ(report.PreviewPages().PageCount(), 3);
     EXPECT_EQ(Texts(0), (std::vector<std::string> { "1", "2", "2 2 3" }));
     EXPECT_EQ(Texts(1), (std::vector<std::string> { "3", "4", "2 4 10" }));
     EXPECT_EQ(Texts(2), (std::vector<std::string> { "5", "1 5 15" }));
+}
+
+// A group kept together moves to the next page whole; the page-footer totals follow its records.
+TEST_F(ReportComputation, PageFooterTotalsFollowAKeptBlock)
+{
+    std::string bands = Band("TqbxGroupHeader", "GH", 0, Memo("Head", "[Sales.\"Region\"]"),
+                            " Condition=\"Sales.&#34;Region&#34;\" KeepTogether=\"True\"")
+        + Band("TqbxMasterData", "Rows", 30, Memo("Row", "[Sales.\"Amount\"]"), " DataSetName=\"Sales\"", 300)
+        + Band("TqbxPageFooter", "PF", 400, Memo("Sum", "sum [SUM(<Sales.\"Amount\">, Rows)]"));
+    ASSERT_TRUE(Run(Template(bands), "Region,Amount\nA,10\nA,20\nB,5\nB,7\n")) << report.Errors.Text();
+    ASSERT_EQ(report.PreviewPages().PageCount(), 2);
+    EXPECT_EQ(Texts(0), (std::vector<std::string> { "A", "10", "20", "sum 30" }));
+    EXPECT_EQ(Texts(1), (std::vector<std::string> { "B", "5", "7", "sum 12" }));
 }
 
 TEST_F(ReportComputation, IIFEvaluatesOnlyTheBranchItTakes)
@@ -172,7 +191,8 @@ const LanguageRow kLanguages[] = {
     { "VeradaZurezi",
         "function Twice(x: Variant): Variant;\nbegin\n  Result := x * 2;\nend;\n"
         "procedure RowsBeforePrint(Sender: TObject);\nbegin\n  Rows.Visible := <Sales.\"Amount\"> >= 10;\nend;\n"
-        "procedure GHBeforePrint(Sender: TObject);\nbegin\n  Outline.LevelRoot;\n  Outline.AddItem(<Sales.\"Region\">);\nend;\n"
+        "procedure GHBeforePrint(Sender: TObject);\nbegin\n  Outline.LevelRoot;\n  "
+        "Outline.AddItem(<Sales.\"Region\">);\nend;\n"
         "begin\nend." },
     { "R++Edodod",
         "Variant Twice(Variant x) { return x * 2; }\n"
