@@ -32,6 +32,18 @@ qbx::TqbxMemoView& Memo(qbx::TqbxBand& band, long double left, const char16_t* t
     return *memo;
 }
 
+// An A4 report page with the page header "Page N of M".
+qbx::TqbxReportPage* PageWithHeader(qbx::TqbxReport& report)
+{
+    auto* page = new qbx::TqbxReportPage(&report);
+    page->SetName("Page1");
+    page->SetDefaults();
+    auto* header = new qbx::TqbxPageHeader(page);
+    header->SetBounds(0, 0, 700, 20);
+    Memo(*header, 0, u"Page [Page#] of [TotalPages#]");
+    return page;
+}
+
 // A data set of `records` sales: a region per hundred records and an amount.
 qbx::TqbxUserDataSet& Sales(qbx::TqbxReport& report, int records)
 {
@@ -57,12 +69,7 @@ qbx::TqbxUserDataSet& Sales(qbx::TqbxReport& report, int records)
 void BuildGroupedReport(qbx::TqbxReport& report, int records, bool expressions)
 {
     qbx::TqbxUserDataSet& sales = Sales(report, records);
-    auto* page = new qbx::TqbxReportPage(&report);
-    page->SetName("Page1");
-    page->SetDefaults();
-    auto* header = new qbx::TqbxPageHeader(page);
-    header->SetBounds(0, 0, 700, 20);
-    Memo(*header, 0, u"Page [Page#] of [TotalPages#]");
+    qbx::TqbxReportPage* page = PageWithHeader(report);
     auto* group = new qbx::TqbxGroupHeader(page);
     group->SetBounds(0, 30, 700, 20);
     group->Condition = "Sales.\"Region\"";
@@ -104,12 +111,7 @@ void BuildGroupedExpressionReport(qbx::TqbxReport& report, int records)
 
 void BuildListReport(qbx::TqbxReport& report, int records)
 {
-    auto* page = new qbx::TqbxReportPage(&report);
-    page->SetName("Page1");
-    page->SetDefaults();
-    auto* header = new qbx::TqbxPageHeader(page);
-    header->SetBounds(0, 0, 700, 20);
-    Memo(*header, 0, u"Page [Page#] of [TotalPages#]");
+    qbx::TqbxReportPage* page = PageWithHeader(report);
     auto* rows = new qbx::TqbxMasterData(page);
     rows->SetBounds(0, 40, 700, 20);
     rows->SetRowCount(records);

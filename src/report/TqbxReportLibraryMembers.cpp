@@ -13,6 +13,7 @@
 #include "script/TksHelpers.h"
 #include "script/lib/TksClassesLibrary.h"
 #include "script/lib/TksList.h"
+#include "script/lib/TksMemberHelpers.h"
 #include "script/lib/TksStreams.h"
 #include "script/lib/TksStringList.h"
 #include "views/TqbxGraphicViews.h"
@@ -57,11 +58,6 @@ template <typename T> T& Self(HandleTarget* object, const std::string& member)
     return HostObject<T>(object, member);
 }
 
-Variant Ref(const HandleTarget* object)
-{
-    return Variant(object ? object->Handle() : 0);
-}
-
 std::string Text(const TksMethodHelper& call, int index)
 {
     return call.ArgumentAt(index).ToText();
@@ -70,21 +66,14 @@ std::string Text(const TksMethodHelper& call, int index)
 template <typename T>
 void Method(TksScript& s, const char* cls, const char* declaration, std::function<Variant(T&, TksMethodHelper&)> body)
 {
-    s.LookupClass(cls)->DeclareMethod(
-        s, declaration, [body](HandleTarget* object, TksMethodHelper& call, const std::string&) {
-            return body(Self<T>(object, call.Name), call);
-        });
+    DeclareTypedMethod<T>(s, *s.LookupClass(cls), declaration, std::move(body));
 }
 
 template <typename T>
 void Property(TksScript& s, const char* cls, const char* name, const char* type, std::function<Variant(T&)> get,
     std::function<void(T&, const Variant&)> set = nullptr)
 {
-    TksPropertySetter setter;
-    if (set)
-        setter = [set](HandleTarget* o, const TksCustomHelper& m, const Variant& v) { set(Self<T>(o, m.Name), v); };
-    s.LookupClass(cls)->DeclareProperty(
-        s, name, type, [get](HandleTarget* o, const TksCustomHelper& m) { return get(Self<T>(o, m.Name)); }, setter);
+    DeclareTypedProperty<T>(s, *s.LookupClass(cls), name, type, std::move(get), std::move(set));
 }
 
 template <typename T>
@@ -92,19 +81,7 @@ void Indexed(TksScript& s, const char* cls, const char* name, const char* index,
     std::function<Variant(T&, const Variant&)> read, std::function<void(T&, const Variant&, const Variant&)> write,
     bool isDefault = false)
 {
-    TksCallerHandler handler = [read, write](HandleTarget* object, TksMethodHelper& call, const std::string& member) {
-        T& self = Self<T>(object, call.Name);
-        if (member.size() > 4 && member.compare(member.size() - 4, 4, ".SET") == 0) {
-            write(self, call.ArgumentAt(0), call.ArgumentAt(1));
-            return Variant::Null();
-        }
-        return read(self, call.ArgumentAt(0));
-    };
-    TksClassVariable& c = *s.LookupClass(cls);
-    if (isDefault)
-        c.DeclareDefaultProperty(s, name, index, type, handler, !write);
-    else
-        c.DeclareIndexedProperty(s, name, index, type, handler, !write);
+    DeclareTypedIndexed<T>(s, *s.LookupClass(cls), name, index, type, std::move(read), std::move(write), isDefault);
 }
 
 std::string Utf8(const std::u16string& text)

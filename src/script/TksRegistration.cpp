@@ -158,29 +158,42 @@ TksCustomVariable* TksScript::DeclareVariable(
     return static_cast<TksCustomVariable*>(AddItem(name, std::move(variable)));
 }
 
-TksMethodHelper* TksScript::DeclareFunction(const std::string& declaration, TksCallerHandler handler,
-    const std::string& category, const std::string& description)
+namespace {
+
+// A global function from its declaration; the caller gives it its handler.
+std::unique_ptr<TksMethodHelper> NewFunction(
+    TksScript& scope, const std::string& declaration, const std::string& category, const std::string& description)
 {
-    auto method = std::make_unique<TksMethodHelper>(*this, declaration);
-    method->CallerHandler = std::move(handler);
+    auto method = std::make_unique<TksMethodHelper>(scope, declaration);
     method->Category = category;
     if (!description.empty())
         method->Description = description;
+    return method;
+}
+
+TksMethodHelper* AddFunction(TksScript& scope, std::unique_ptr<TksMethodHelper> method)
+{
     std::string name = method->Name;
-    return static_cast<TksMethodHelper*>(AddItem(name, std::move(method)));
+    return static_cast<TksMethodHelper*>(scope.AddItem(name, std::move(method)));
+}
+
+} // namespace
+
+TksMethodHelper* TksScript::DeclareFunction(const std::string& declaration, TksCallerHandler handler,
+    const std::string& category, const std::string& description)
+{
+    auto method = NewFunction(*this, declaration, category, description);
+    method->CallerHandler = std::move(handler);
+    return AddFunction(*this, std::move(method));
 }
 
 TksMethodHelper* TksScript::DeclareArgsFunction(const std::string& declaration,
     std::function<Variant(HandleTarget* object, Variant& args, const std::string& name)> handler,
     const std::string& category, const std::string& description)
 {
-    auto method = std::make_unique<TksMethodHelper>(*this, declaration);
+    auto method = NewFunction(*this, declaration, category, description);
     method->ArgArrayHandler = std::move(handler);
-    method->Category = category;
-    if (!description.empty())
-        method->Description = description;
-    std::string name = method->Name;
-    return static_cast<TksMethodHelper*>(AddItem(name, std::move(method)));
+    return AddFunction(*this, std::move(method));
 }
 
 } // namespace qbx

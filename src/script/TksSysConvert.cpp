@@ -123,11 +123,7 @@ std::string FormatMaskText(const std::string& editMask, const std::string& value
 
 void DeclareConversionFunctions(TksScript& script)
 {
-    auto conv = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctConv");
-    };
+    auto conv = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctConv", body); };
     conv("function IntToStr(i: Integer): String",
         [](TksMethodHelper& c) { return Variant(std::to_string(Arg(c, 0).AsInt64())); });
     conv("function FloatToStr(e: Extended): String",
@@ -162,11 +158,8 @@ void DeclareConversionFunctions(TksScript& script)
     conv("function StrToDateTime(s: String): Extended",
         [](TksMethodHelper& c) { return Variant::FromDate(TextToDateTime(Arg(c, 0).ToText(), "date and time")); });
 
-    auto format = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctFormat");
-    };
+    auto format
+        = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctFormat", body); };
     format("function Format(Fmt: String; Args: array): String",
         [](TksMethodHelper& c) { return Variant(Format(Arg(c, 0).ToText(), TypedArguments(Arg(c, 1)))); });
     format("function FormatFloat(Fmt: String; Value: Extended): String",

@@ -9,11 +9,7 @@ namespace qbx {
 
 void DeclareDateFunctions(TksScript& script)
 {
-    auto date = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctDate");
-    };
+    auto date = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctDate", body); };
     date("function EncodeDate(Year, Month, Day: Word): TDateTime", [](TksMethodHelper& c) {
         return Variant::FromDate(EncodeDate(Arg(c, 0).AsInteger(), Arg(c, 1).AsInteger(), Arg(c, 2).AsInteger()));
     });

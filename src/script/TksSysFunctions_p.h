@@ -11,6 +11,14 @@ void DeclareStringFunctions(TksScript& script); // ctString
 void DeclareMathFunctions(TksScript& script); // ctMath
 void DeclareOtherFunctions(TksScript& script); // ctOther
 
+// Registers a system function whose body gets the call, in a category.
+template <typename Body>
+void DeclareSystemFunction(TksScript& script, const char* declaration, const char* category, Body body)
+{
+    script.DeclareFunction(
+        declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); }, category);
+}
+
 // Argument `index` of a call.
 inline Variant Arg(const TksMethodHelper& call, int index)
 {

@@ -24,11 +24,7 @@ Variant Whole(std::int64_t value)
 
 void DeclareMathFunctions(TksScript& script)
 {
-    auto math = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctMath");
-    };
+    auto math = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctMath", body); };
     math("function Round(e: Extended): Integer",
         [](TksMethodHelper& c) { return Whole(RoundHalfEven(Arg(c, 0).AsFloat())); });
     math("function Trunc(e: Extended): Integer", [](TksMethodHelper& c) { return Whole(Trunc(Arg(c, 0).AsFloat())); });

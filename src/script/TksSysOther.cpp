@@ -84,11 +84,8 @@ void ShowMessage(const std::string& text)
 
 void DeclareOtherFunctions(TksScript& script)
 {
-    auto other = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctOther");
-    };
+    auto other
+        = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctOther", body); };
     other("procedure Inc(var i: Integer; incr: Integer = 1)", [](TksMethodHelper& c) {
         c.SetArgumentAt(0, VariantBinary(VariantOp::Add, Arg(c, 0), Arg(c, 1)));
         return Variant::Null();

@@ -186,11 +186,8 @@ std::string UnicodeLower(const std::string& text)
 
 void DeclareStringFunctions(TksScript& script)
 {
-    auto str = [&](const char* declaration, auto body) {
-        script.DeclareFunction(
-            declaration, [body](HandleTarget*, TksMethodHelper& call, const std::string&) { return body(call); },
-            "ctString");
-    };
+    auto str
+        = [&](const char* declaration, auto body) { DeclareSystemFunction(script, declaration, "ctString", body); };
     str("function Length(s: Variant): Integer", [](TksMethodHelper& c) { return Variant(Length(Arg(c, 0))); });
     str("function Copy(s: String; from, count: Integer): String",
         [](TksMethodHelper& c) { return Variant(Copy(Arg(c, 0).ToText(), Arg(c, 1).AsInt64(), Arg(c, 2).AsInt64())); });

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace qbx::test {
 
 // The row of a script table: a source in a language and what running it gives (see Outcome).
@@ -42,6 +44,15 @@ inline std::string RunScript(const std::string& language, const std::string& sou
     script.SyntaxType = language;
     script.SetText(source);
     return Outcome(script, result);
+}
+
+// Runs every row and compares what came of it, each under its language and name.
+template <typename Rows> void CheckRows(const Rows& rows)
+{
+    for (const ScriptRow& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
+        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
+    }
 }
 
 } // namespace qbx::test

@@ -83,10 +83,7 @@ const ScriptRow kExpressionRows[] = {
 
 TEST(TksExpressionTest, Operators)
 {
-    for (const ScriptRow& row : kExpressionRows) {
-        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-    }
+    test::CheckRows(kExpressionRows);
 }
 
 const ScriptRow kCallRows[] = {
@@ -134,10 +131,7 @@ const ScriptRow kCallRows[] = {
 
 TEST(TksExpressionTest, Calls)
 {
-    for (const ScriptRow& row : kCallRows) {
-        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-    }
+    test::CheckRows(kCallRows);
 }
 
 const ScriptRow kBuildRows[] = {
@@ -185,10 +179,7 @@ const ScriptRow kBuildRows[] = {
 
 TEST(TksExpressionTest, Builder)
 {
-    for (const ScriptRow& row : kBuildRows) {
-        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-    }
+    test::CheckRows(kBuildRows);
 }
 
 TEST(TksExpressionTest, NestedWithStatementsUseTheHiddenNamesZeroAndOne)

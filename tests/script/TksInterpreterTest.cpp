@@ -14,12 +14,6 @@ namespace {
 using test::RunScript;
 using test::ScriptRow;
 
-void Check(const ScriptRow& row)
-{
-    SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-    EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-}
-
 // Loops, jumps and handlers in every language that has them.
 const ScriptRow kStatementRows[] = {
     { "for downward range runs nothing", "VeradaZurezi",
@@ -107,8 +101,7 @@ const ScriptRow kStatementRows[] = {
 
 TEST(TksInterpreterTest, Statements)
 {
-    for (const ScriptRow& row : kStatementRows)
-        Check(row);
+    test::CheckRows(kStatementRows);
 }
 
 // Programs people write, the same in each language.
@@ -224,8 +217,7 @@ const ScriptRow kProgramRows[] = {
 
 TEST(TksInterpreterTest, Programs)
 {
-    for (const ScriptRow& row : kProgramRows)
-        Check(row);
+    test::CheckRows(kProgramRows);
 }
 
 TksScript& Compiled(TksScript& script, const std::string& language, const std::string& source)

@@ -84,10 +84,7 @@ const test::ScriptRow kRows[] = {
 
 TEST(TksLibrariesTest, ClassesThroughScripts)
 {
-    for (const test::ScriptRow& row : kRows) {
-        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-    }
+    test::CheckRows(kRows);
 }
 
 TEST(TksLibrariesTest, StreamsAndStringListsGoThroughFiles)

@@ -137,10 +137,7 @@ const test::ScriptRow kByReferenceRows[] = {
 
 TEST(TksSysFunctionsTest, ByReferenceResults)
 {
-    for (const test::ScriptRow& row : kByReferenceRows) {
-        SCOPED_TRACE(std::string(row.language) + ": " + row.name);
-        EXPECT_EQ(RunScript(row.language, row.source), row.expected);
-    }
+    test::CheckRows(kByReferenceRows);
 }
 
 // The functions that read or write numbers and dates follow the regional settings.

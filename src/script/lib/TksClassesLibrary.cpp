@@ -10,6 +10,7 @@
 #include "script/TksHelpers.h"
 #include "script/TksXMLDocument.h"
 #include "script/lib/TksList.h"
+#include "script/lib/TksMemberHelpers.h"
 #include "script/lib/TksStreams.h"
 #include "script/lib/TksStringList.h"
 
@@ -70,11 +71,6 @@ template <typename T> T& Self(HandleTarget* object, const TksMethodHelper& call)
     return HostObject<T>(object, call.Name);
 }
 
-Variant Ref(const HandleTarget* object)
-{
-    return Variant(object ? object->Handle() : 0);
-}
-
 // The stream an argument refers to.
 TksStream& StreamArg(const TksMethodHelper& call, int index)
 {
@@ -92,39 +88,21 @@ void Method(TksScript& s, TksClassVariable& cls, const char* declaration, Body b
 template <typename T, typename Get, typename Set>
 void Property(TksScript& s, TksClassVariable& cls, const char* name, const char* type, Get get, Set set)
 {
-    cls.DeclareProperty(
-        s, name, type,
-        [get](HandleTarget* object, const TksCustomHelper& m) { return get(HostObject<T>(object, m.Name)); },
-        [set](HandleTarget* object, const TksCustomHelper& m, const Variant& v) {
-            set(HostObject<T>(object, m.Name), v);
-        });
+    DeclareTypedProperty<T>(s, cls, name, type, get, set);
 }
 
 template <typename T, typename Get>
 void ReadOnly(TksScript& s, TksClassVariable& cls, const char* name, const char* type, Get get)
 {
-    cls.DeclareProperty(s, name, type,
-        [get](HandleTarget* object, const TksCustomHelper& m) { return get(HostObject<T>(object, m.Name)); });
+    DeclareTypedProperty<T>(s, cls, name, type, get);
 }
 
-// Items[Index] read (and written): `write` is null for read-only properties.
 template <typename T>
 void Indexed(TksScript& s, TksClassVariable& cls, const char* name, const char* index, const char* type,
     std::function<Variant(T&, const Variant&)> read, std::function<void(T&, const Variant&, const Variant&)> write,
     bool isDefault)
 {
-    TksCallerHandler handler = [read, write](HandleTarget* object, TksMethodHelper& call, const std::string& member) {
-        T& self = HostObject<T>(object, call.Name);
-        if (member.size() > 4 && member.compare(member.size() - 4, 4, ".SET") == 0) {
-            write(self, call.ArgumentAt(0), call.ArgumentAt(1));
-            return Variant::Null();
-        }
-        return read(self, call.ArgumentAt(0));
-    };
-    if (isDefault)
-        cls.DeclareDefaultProperty(s, name, index, type, handler, !write);
-    else
-        cls.DeclareIndexedProperty(s, name, index, type, handler, !write);
+    DeclareTypedIndexed<T>(s, cls, name, index, type, read, write, isDefault);
 }
 
 void DeclareObjectClasses(TksScript& s)
