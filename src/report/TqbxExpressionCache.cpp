@@ -42,6 +42,7 @@ TqbxExpressionCache::~TqbxExpressionCache() = default;
 void TqbxExpressionCache::Clear()
 {
     expressions_.clear();
+    exact_.clear();
     script_ = std::make_unique<TksScript>(&main_);
     script_->AllowNationalChars = true;
     serial_ = 0;
@@ -71,14 +72,20 @@ Variant TqbxExpressionCache::Calc(const std::string& expression, TksScript& scop
 {
     error.clear();
     script_->ParentScope = &scope;
-    std::string key = AsciiUpper(expression);
-    auto found = expressions_.find(key);
-    TksProcVariable* function = found != expressions_.end() ? found->second : nullptr;
+    // The same text again is found as it is; another spelling by its upper case.
+    auto exact = exact_.find(expression);
+    TksProcVariable* function = exact != exact_.end() ? exact->second : nullptr;
     if (!function) {
-        function = Compile(expression, error);
-        if (!function)
-            return Variant::Null();
-        expressions_.emplace(std::move(key), function);
+        std::string key = AsciiUpper(expression);
+        auto found = expressions_.find(key);
+        function = found != expressions_.end() ? found->second : nullptr;
+        if (!function) {
+            function = Compile(expression, error);
+            if (!function)
+                return Variant::Null();
+            expressions_.emplace(std::move(key), function);
+        }
+        exact_.emplace(expression, function);
     }
     // A procedure called from the expression must not become the report script's current frame.
     struct Frame

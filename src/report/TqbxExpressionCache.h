@@ -46,6 +46,7 @@ private:
     TksScript& main_;
     std::unique_ptr<TksScript> script_;
     std::unordered_map<std::string, TksProcVariable*> expressions_; // by upper-case text; items of script_
+    std::unordered_map<std::string, TksProcVariable*> exact_; // the same functions by the texts as met
     int serial_ = 0; // names the next function; never reused, so a failed one cannot clash
 };
 

@@ -125,7 +125,7 @@ void TqbxReport::RemovedNotification(TqbxComponent* object)
             c->ReferenceRemoved(object);
 }
 
-TqbxDataSet* TqbxReport::GetDataset(const std::string& name) const
+TqbxDataSet* TqbxReport::GetDataset(std::string_view name) const
 {
     for (int i = 0; i < DataSets.Count(); ++i) {
         TqbxDataSet* ds = DataSets.Item(i)->DataSet();

@@ -93,7 +93,7 @@ public:
     // Splits DataSet."Field" into the listed data set and the field name; nullptr and "" otherwise.
     TqbxDataSet* GetDataSetAndField(const std::string& text, std::string& field) const;
     // The data set of the DataSets item whose data set bears that user name, or nullptr.
-    TqbxDataSet* GetDataset(const std::string& name) const;
+    TqbxDataSet* GetDataset(std::string_view name) const;
     bool DotMatrixReport() const { return dotMatrix_; }
     void SetDotMatrixReport(bool v) { dotMatrix_ = v; }
     TqbxEngineOptions EngineOptions;

@@ -34,11 +34,10 @@ TqbxDataSet* TqbxReport::GetDataSetAndField(const std::string& text, std::string
     std::size_t dot = text.find(".\"");
     if (dot == std::string::npos)
         return nullptr;
-    std::string rest = text.substr(dot + 2);
-    if (!rest.empty())
-        rest.pop_back(); // the closing quote
-    field = rest;
-    return GetDataset(text.substr(0, dot));
+    TqbxDataSet* dataSet = GetDataset(std::string_view(text).substr(0, dot));
+    if (dataSet && text.size() > dot + 2)
+        field = text.substr(dot + 2, text.size() - dot - 3); // without the closing quote
+    return dataSet;
 }
 
 Variant TqbxReport::SystemValue(int index) const

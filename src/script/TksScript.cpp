@@ -210,11 +210,31 @@ int TksScript::LowerBound(std::string_view key) const
     return static_cast<int>(it - items_.begin());
 }
 
+namespace {
+
+// Orders an upper-case key against a name as if the name were upper case too, without making it so:
+// lookups happen for every name an expression reads.
+int CompareUpper(std::string_view key, std::string_view name)
+{
+    std::size_t n = std::min(key.size(), name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char a = key[i], b = name[i];
+        if (b >= 'a' && b <= 'z')
+            b = static_cast<char>(b - 'a' + 'A');
+        if (a != b)
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
+    }
+    return key.size() < name.size() ? -1 : key.size() > name.size() ? 1 : 0;
+}
+
+} // namespace
+
 TksCustomVariable* TksScript::LookupLocal(std::string_view name) const
 {
-    std::string key = AsciiUpper(name);
-    for (std::size_t i = static_cast<std::size_t>(LowerBound(key)); i < items_.size() && items_[i].key == key; ++i)
-        if (auto* variable = dynamic_cast<TksCustomVariable*>(items_[i].item))
+    auto it = std::lower_bound(items_.begin(), items_.end(), name,
+        [](const Entry& e, std::string_view n) { return CompareUpper(e.key, n) < 0; });
+    for (; it != items_.end() && CompareUpper(it->key, name) == 0; ++it)
+        if (auto* variable = dynamic_cast<TksCustomVariable*>(it->item))
             return variable;
     return nullptr;
 }
