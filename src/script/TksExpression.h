@@ -45,6 +45,13 @@ class TksExpressionNode : public TksCustomVariable
 public:
     TksExpressionNode(TksVarKind kind, std::string typeName);
     virtual int Priority() const = 0;
+    // The node's value as a condition; comparisons answer without making a value first.
+    virtual bool IsTrue()
+    {
+        Variant value;
+        GetValue(value);
+        return value.AsBoolean();
+    }
     void Attach(std::unique_ptr<TksExpressionNode> child);
 
     std::unique_ptr<TksExpressionNode> Left, Right;
@@ -145,6 +152,7 @@ public:
         else
             root_->GetValue(value);
     }
+    bool IsTrue() { return root_->IsTrue(); }
     void SetValue(const Variant& value) override;
 
     // Building, in source order.

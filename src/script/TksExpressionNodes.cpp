@@ -65,16 +65,20 @@ public:
         : TksOperatorNode(code)
     {
     }
-    void GetValue(Variant& value) override
+    void GetValue(Variant& value) override { value = Variant(IsTrue()); }
+    bool IsTrue() override
     {
-        EvaluateOperands(*this, value, [&](const Variant& left, const Variant& right) {
+        Variant scratch;
+        bool result = false;
+        EvaluateOperands(*this, scratch, [&](const Variant& left, const Variant& right) {
             if (Less == Greater) {
-                value = Variant(VariantEquals(left, right) == Equal);
+                result = VariantEquals(left, right) == Equal;
                 return;
             }
             int order = VariantCompare(left, right);
-            value = Variant(order < 0 ? Less : order == 0 ? Equal : Greater);
+            result = order < 0 ? Less : order == 0 ? Equal : Greater;
         });
+        return result;
     }
 };
 

@@ -13,9 +13,7 @@ namespace {
 
 bool IsTrue(TksExpression& expression)
 {
-    Variant value;
-    expression.GetValue(value);
-    return value.AsBoolean();
+    return expression.IsTrue();
 }
 
 // After a loop's body: whether the loop ends; a continue only ends the pass.
