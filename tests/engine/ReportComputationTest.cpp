@@ -179,6 +179,29 @@ TEST_F(ReportComputation, ErrorsNameTheirObjectAndPlace)
     EXPECT_EQ(Texts(0), (std::vector<std::string> { "<>", "<>", "<>" }));
 }
 
+// What the report library gives scripts: date parts, a memo's text and lines, variables, and Terminated.
+TEST_F(ReportComputation, TheReportLibraryReachesTheReport)
+{
+    std::string script = "begin\n  Info.Text := 'first'#13#10'second';\n  Set('LineCount', Info.Lines.Count);\n"
+                         "  Set('Month', MonthOf(EncodeDate(2024, 12, 5)));\nend.";
+    std::string bands = Band("TqbxReportTitle", "Title", 0,
+        Memo("Info", "")
+            + Memo("Parts",
+                "[<Month>] [DayOf(EncodeDate(2024, 2, 29))] [YearOf(EncodeDate(1999, 1, 1))] "
+                "[<LineCount>]",
+                40));
+    ASSERT_TRUE(Run(Template(bands, script, "VeradaZurezi"))) << report.Errors.Text();
+    EXPECT_EQ(Texts(0), (std::vector<std::string> { "first\r\nsecond", "12 29 1999 2" }));
+
+    // Terminated stops the running script at its next statement, and the run at its next check.
+    std::string stop = "begin\n  Report.Terminated := True;\n  RaiseException('still running');\nend.";
+    EXPECT_TRUE(Run(
+        Template(Band("TqbxMasterData", "Rows", 0, Memo("Row", "x"), " DataSetName=\"Sales\""), stop, "VeradaZurezi")))
+        << report.Errors.Text();
+    ASSERT_EQ(report.PreviewPages().PageCount(), 1);
+    EXPECT_TRUE(Texts(0).empty()) << "the run stopped before its first record";
+}
+
 // The same report in each language: a handler hides the rows under 10, a script function doubles the
 // amounts in a memo, and every group adds an outline item.
 struct LanguageRow
