@@ -61,8 +61,8 @@ public:
     void RollBack(const TqbxBand& dataBand);
     // The value of a call made while `parentBand` is prepared (Null when no item matches, else 0 for
     // nothing accumulated).
-    Variant GetValue(const TqbxBand* parentBand, int column, const std::string& function,
-        const std::string& expression, const TqbxComponent* band, int flags);
+    Variant GetValue(const TqbxBand* parentBand, int column, const std::string& function, const std::string& expression,
+        const TqbxComponent* band, int flags);
     void Reset(const TqbxBand& band);
     void StartKeep();
     void EndKeep();

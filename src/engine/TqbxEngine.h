@@ -48,7 +48,8 @@ public:
     // The value of the aggregate call SUM, AVG, MIN, MAX or COUNT written in the band being prepared:
     // `expression` as written, `band` the data band named in the call (nullptr: the default), `flags`
     // bit 0 counts invisible bands, bit 1 makes a running total.
-    virtual Variant Aggregate(const std::string& function, const std::string& expression, TqbxComponent* band, int flags)
+    virtual Variant Aggregate(
+        const std::string& function, const std::string& expression, TqbxComponent* band, int flags)
         = 0;
     // One complete preparation; false when the structure checks failed or a dialog was cancelled.
     virtual bool Run() = 0;
@@ -173,6 +174,9 @@ private:
     void CallHandler(TqbxComponent& sender, const std::string& handler);
 
     // Pages (TqbxEnginePages.cpp).
+    // The report's OnRunDialogs procedure decides (its by-reference Boolean), else the dialog pages
+    // with controls; false ends the run without pages.
+    bool RunDialogs();
     void RunPages();
     void RunAllPages();
     void RunPage(TqbxReportPage& page);

@@ -64,6 +64,7 @@ bool TqbxEngine::Run()
         Running = report_.EngineRunning = false;
         report_.FinalPass = true;
     };
+    bool started = false;
     try {
         for (TqbxReportPage* page : ReportPages(report_)) {
             BuildBandStructure(*page, false);
@@ -71,11 +72,13 @@ bool TqbxEngine::Run()
         }
         if (report_.Errors.Empty() && CheckDataSets()) {
             report_.DataSets.Initialize();
+            started = true;
             CallHandler(report_, report_.OnStartReport());
-            for (TqbxComponent* c : report_.Objects())
-                if (auto* dialog = dynamic_cast<TqbxDialogPage*>(c);
-                    dialog && dialog->Visible() && !dialog->Objects().empty())
-                    throw ENotAvailable("Dialog pages are not available yet: " + dialog->Name());
+            if (!RunDialogs()) {
+                CallHandler(report_, report_.OnStopReport());
+                finish();
+                return false;
+            }
             result = true;
             for (TqbxReportPage* page : ReportPages(report_)) {
                 pages_.AddSourcePage(*page);
@@ -96,11 +99,32 @@ bool TqbxEngine::Run()
             CallHandler(report_, report_.OnStopReport());
         }
     } catch (...) {
+        // OnStopReport runs once the engine has started, also when the run fails; the first error is
+        // the one reported.
+        if (started)
+            try {
+                CallHandler(report_, report_.OnStopReport());
+            } catch (...) {
+            }
         finish();
         throw;
     }
     finish();
     return result;
+}
+
+bool TqbxEngine::RunDialogs()
+{
+    if (!report_.OnRunDialogs().empty()) {
+        Variant answer = Variant::CreateArray({ { 0, 0 } });
+        answer.Element({ 0 }) = Variant(true);
+        report_.RunScriptEventWithParams(report_.OnRunDialogs(), answer, false);
+        return answer.Element({ 0 }).AsBoolean();
+    }
+    for (TqbxComponent* c : report_.Objects())
+        if (auto* dialog = dynamic_cast<TqbxDialogPage*>(c); dialog && dialog->Visible() && !dialog->Objects().empty())
+            throw ENotAvailable("Dialog pages are not available yet: " + dialog->Name());
+    return true;
 }
 
 void TqbxEngine::RunPages()

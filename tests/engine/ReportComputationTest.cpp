@@ -10,6 +10,7 @@
 #include "report/ClassRegistry.h"
 #include "report/TqbxPages.h"
 #include "report/TqbxReport.h"
+#include "report/TqbxVariables.h"
 #include "views/TqbxMemoView.h"
 
 #include <filesystem>
@@ -200,6 +201,36 @@ TEST_F(ReportComputation, TheReportLibraryReachesTheReport)
         << report.Errors.Text();
     ASSERT_EQ(report.PreviewPages().PageCount(), 1);
     EXPECT_TRUE(Texts(0).empty()) << "the run stopped before its first record";
+}
+
+// OnRunDialogs answers through its by-reference Boolean; False ends the run without pages, and
+// OnStopReport runs all the same.
+TEST_F(ReportComputation, OnRunDialogsCanEndTheRunWithoutPages)
+{
+    std::string script
+        = "var stopped: Integer;\nprocedure Ask(var Go: Boolean);\nbegin\n  Go := <Answer> = 'yes';\nend;\n"
+          "procedure Stop(Sender: TObject);\nbegin\n  qbxGlobalVariables['Stops'] := qbxGlobalVariables['Stops'] + "
+          "1;\nend;\n"
+          "begin\nend.";
+    std::string xml
+        = Template(Band("TqbxMasterData", "Rows", 0, Memo("Row", "[Sales.\"Amount\"]"), " DataSetName=\"Sales\""),
+            script, "VeradaZurezi");
+    xml.replace(xml.find("<TqbxReport "), 12, "<TqbxReport OnRunDialogs=\"Ask\" OnStopReport=\"Stop\" ");
+    for (const char* answer : { "no", "yes" }) {
+        SCOPED_TRACE(answer);
+        WriteFileAtomically(folder + "/report.qb3", xml);
+        WriteFileAtomically(folder + "/sales.csv", kSales);
+        report.LoadFromFile(folder + "/report.qb3", true);
+        cli::AttachCsvData(report, { { "Sales", folder + "/sales.csv" } });
+        report.Variables.Set("Answer", Variant(std::string("'") + answer + "'"));
+        bool yes = std::string(answer) == "yes";
+        qbxGlobalVariables().Set("Stops", Variant(0));
+        EXPECT_EQ(report.PrepareReport(true), yes) << report.Errors.Text();
+        EXPECT_TRUE(report.Errors.Empty()) << report.Errors.Text();
+        EXPECT_EQ(report.PreviewPages().PageCount(), yes ? 1 : 0);
+        EXPECT_EQ(qbxGlobalVariables().Get("Stops").AsInteger(), 1);
+    }
+    qbxGlobalVariables().Clear();
 }
 
 // The same report in each language: a handler hides the rows under 10, a script function doubles the
