@@ -84,6 +84,13 @@ void Indexed(TksScript& s, const char* cls, const char* name, const char* index,
     DeclareTypedIndexed<T>(s, *s.LookupClass(cls), name, index, type, std::move(read), std::move(write), isDefault);
 }
 
+// The key of what a property keeps for an object: its handle (never reused) and which property.
+const void* KeyOf(const HandleTarget& object, int which)
+{
+    return reinterpret_cast<const void*>(
+        static_cast<std::uintptr_t>(object.Handle()) * 4 + static_cast<std::uintptr_t>(which));
+}
+
 std::string Utf8(const std::u16string& text)
 {
     return Utf16ToUtf8(text);
@@ -192,17 +199,22 @@ void DeclareComponentMembers(TksScript& s)
                 call.ArgumentAt(3).AsFloat());
             return Variant::Null();
         });
-    auto list = [&](const char* name, std::function<std::vector<TqbxComponent*>(C&)> objects) {
+    // One list object per component and property, filled anew each time it is read.
+    auto list = [&](const char* name, int which, std::function<std::vector<TqbxComponent*>(C&)> objects) {
         s.LookupClass("TqbxComponent")
-            ->DeclareProperty(s, name, "TList", [objects](HandleTarget* o, const TksCustomHelper& m) {
-                auto made = std::make_unique<TksList>();
-                for (TqbxComponent* c : objects(Self<C>(o, m.Name)))
-                    made->Items.push_back(Ref(c));
-                return Ref(HostObjects(*m.Program).Adopt(std::move(made)));
+            ->DeclareProperty(s, name, "TList", [objects, which](HandleTarget* o, const TksCustomHelper& m) {
+                C& component = Self<C>(o, m.Name);
+                auto& kept = static_cast<TksList&>(*HostObjects(*m.Program).Keyed(KeyOf(component, which), [] {
+                    return std::make_unique<TksList>();
+                }));
+                kept.Items.clear();
+                for (TqbxComponent* c : objects(component))
+                    kept.Items.push_back(Ref(c));
+                return Ref(&kept);
             });
     };
-    list("Objects", [](C& c) { return std::vector<TqbxComponent*>(c.Objects().begin(), c.Objects().end()); });
-    list("AllObjects", [](C& c) { return c.AllObjects(); });
+    list("Objects", 0, [](C& c) { return std::vector<TqbxComponent*>(c.Objects().begin(), c.Objects().end()); });
+    list("AllObjects", 1, [](C& c) { return c.AllObjects(); });
     Property<C>(
         s, "TqbxComponent", "Parent", "TqbxComponent", [](C& c) { return Ref(c.Parent()); },
         [](C& c, const Variant& v) { c.SetParent(dynamic_cast<TqbxComponent*>(ObjectOfValue(v))); });
@@ -232,7 +244,10 @@ void DeclareComponentMembers(TksScript& s)
             s, "Lines", "TWideStrings",
             [](HandleTarget* o, const TksCustomHelper& m) {
                 M& memo = Self<M>(o, m.Name);
-                return Variant(HostObjects(*m.Program).Adopt(std::make_unique<TksWideStrings>(memo))->Handle());
+                // One lines object per memo, however often a script asks.
+                return Ref(HostObjects(*m.Program).Keyed(KeyOf(memo, 2), [&memo] {
+                    return std::make_unique<TksWideStrings>(memo);
+                }));
             },
             [](HandleTarget* o, const TksCustomHelper& m, const Variant& v) {
                 Self<M>(o, m.Name).Memo.SetText(Utf8ToUtf16(ListText(v, m.Name)));

@@ -194,6 +194,16 @@ TEST_F(ReportComputation, TheReportLibraryReachesTheReport)
     ASSERT_TRUE(Run(Template(bands, script, "VeradaZurezi"))) << report.Errors.Text();
     EXPECT_EQ(Texts(0), (std::vector<std::string> { "first\r\nsecond", "12 29 1999 2" }));
 
+    // A memo's lines are one object however often they are asked for; the report's objects stay while
+    // the report runs.
+    std::string keep = "procedure RowsBeforePrint(Sender: TObject);\nbegin\n  if Row.Lines <> Row.Lines then "
+                       "RaiseException('two');\n  Row.Free;\nend;\nbegin\nend.";
+    EXPECT_FALSE(Run(Template(
+        Band("TqbxMasterData", "Rows", 0, Memo("Row", "x"), " DataSetName=\"Sales\" OnBeforePrint=\"RowsBeforePrint\""),
+        keep, "VeradaZurezi")));
+    EXPECT_EQ(
+        report.Errors.Text(), "Script error at 4:3: The report object Row cannot be freed while the report runs\r\n");
+
     // Terminated stops the running script at its next statement, and the run at its next check.
     std::string stop = "begin\n  Report.Terminated := True;\n  RaiseException('still running');\nend.";
     EXPECT_TRUE(Run(

@@ -7,6 +7,7 @@
 #include "report/PropertyRegistry.h"
 #include "report/TqbxCollection.h"
 #include "report/TqbxComponent.h"
+#include "report/TqbxReport.h"
 #include "script/TksHelpers.h"
 #include "script/TksXMLDocument.h"
 #include "script/lib/TksList.h"
@@ -115,9 +116,12 @@ void DeclareObjectClasses(TksScript& s)
             return Variant::Null();
         if (HostObjects(*call.Program).Release(self))
             return Variant::Null(); // destroyed with the released pointer
-        if (auto* component = dynamic_cast<TqbxComponent*>(self); component && !component->IsReportRoot())
+        if (auto* component = dynamic_cast<TqbxComponent*>(self); component && !component->IsReportRoot()) {
+            // The engine keeps the report's objects while it runs; one freed under it would be used after.
+            if (TqbxReport* report = component->Report(); report && report->EngineRunning)
+                throw EListError("The report object " + component->Name() + " cannot be freed while the report runs");
             delete component; // removes itself from its parent
-        else if (auto* item = dynamic_cast<TksXMLItem*>(self))
+        } else if (auto* item = dynamic_cast<TksXMLItem*>(self))
             item->Detach(); // destroyed with the detached pointer
         return Variant::Null();
     });
@@ -475,6 +479,8 @@ Variant ConstructHostObject(TksMethodHelper& call)
     auto* cls = dynamic_cast<TksClassVariable*>(call.ParentItem);
     if (!cls)
         cls = call.OwnerClass;
+    if (!cls)
+        throw EConvertError(call.Name + " is no constructor of a class");
     TksScript& program = *call.Program;
     HandleTarget* ownerObject = call.Count() > 0 ? ObjectOfValue(call.ArgumentAt(0)) : nullptr;
     // The report's classes make their objects through the class registry; the owner takes them.

@@ -20,7 +20,22 @@ std::unique_ptr<HandleTarget> TksHostObjects::Release(const HandleTarget* object
         return nullptr;
     std::unique_ptr<HandleTarget> released = std::move(*it);
     objects_.erase(it);
+    for (auto k = keyed_.begin(); k != keyed_.end(); ++k)
+        if (k->second == object) {
+            keyed_.erase(k);
+            break;
+        }
     return released;
+}
+
+HandleTarget* TksHostObjects::Keyed(const void* key, const std::function<std::unique_ptr<HandleTarget>()>& make)
+{
+    auto it = keyed_.find(key);
+    if (it != keyed_.end())
+        return it->second;
+    HandleTarget* made = Adopt(make());
+    keyed_.emplace(key, made);
+    return made;
 }
 
 bool TksHostObjects::Holds(const HandleTarget* object) const

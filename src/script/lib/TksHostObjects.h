@@ -5,8 +5,10 @@
 #include "base/ObjectHandles.h"
 #include "script/TksHostHelpers.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qbx {
@@ -36,9 +38,13 @@ public:
     // Gives ownership of a pooled object back (nullptr when the pool does not hold it).
     std::unique_ptr<HandleTarget> Release(const HandleTarget* object);
     bool Holds(const HandleTarget* object) const;
+    // The object kept for `key` (a property's view of a host object, asked for again and again), made
+    // by `make` the first time; freeing it with Free forgets it.
+    HandleTarget* Keyed(const void* key, const std::function<std::unique_ptr<HandleTarget>()>& make);
 
 private:
     std::vector<std::unique_ptr<HandleTarget>> objects_;
+    std::unordered_map<const void*, HandleTarget*> keyed_;
 };
 
 // The pool of the program `scope` belongs to, created on first use.
