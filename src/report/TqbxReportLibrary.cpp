@@ -5,9 +5,11 @@
 #include "base/DateFormat.h"
 #include "base/Exceptions.h"
 #include "report/ClassRegistry.h"
+#include "report/TqbxComponent.h"
 #include "report/TqbxOptions.h"
 #include "report/TqbxVariables.h"
 #include "script/TksHelpers.h"
+#include "script/TksHostHelpers.h"
 #include "views/TqbxFrame.h"
 
 #include <map>
@@ -209,6 +211,15 @@ report_library::TFunctions::TFunctions(TksScript& s)
 void RegisterReportScriptLibrary()
 {
     RegisterScriptModule("Report", [](TksScript& s) { return std::make_unique<report_library::TFunctions>(s); });
+    // A name after a report object that is none of its class's members may be one of its objects
+    // (Page1.Memo1 when Page1's value is known only when the script runs).
+    SetOwnedComponentFinder([](HandleTarget& object, const std::string& name, std::string& className) -> HandleTarget* {
+        auto* component = dynamic_cast<TqbxComponent*>(&object);
+        TqbxComponent* found = component ? component->FindObject(name) : nullptr;
+        if (found)
+            className = found->ClassName();
+        return found;
+    });
 }
 
 } // namespace qbx

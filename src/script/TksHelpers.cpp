@@ -25,14 +25,7 @@ std::pair<std::size_t, std::size_t> CharRange(const std::string& text, int index
     return { from, Utf8Offset(text, static_cast<std::size_t>(index)) };
 }
 
-TksClassNamer classNamer = nullptr;
-
 } // namespace
-
-void SetScriptClassNamer(TksClassNamer namer)
-{
-    classNamer = namer;
-}
 
 std::string ScriptClassNameOf(const HandleTarget& object)
 {
@@ -40,7 +33,7 @@ std::string ScriptClassNameOf(const HandleTarget& object)
         return scripted->ScriptClassName();
     if (auto* persistent = dynamic_cast<const TqbxPersistent*>(&object))
         return persistent->ClassName();
-    return classNamer ? classNamer(object) : "TObject";
+    return "TObject";
 }
 
 void RaiseNoObject(const std::string& member)

@@ -138,9 +138,8 @@ private:
 // reached through the class itself (TStringList.Create) has no object to need.
 void RequireObject(const TksCustomHelper& member, const HandleTarget* object);
 
-// The script class name of a host object ("TObject" until the host binding names its classes).
-using TksClassNamer = std::string (*)(const HandleTarget& object);
-void SetScriptClassNamer(TksClassNamer namer);
+// The script class name of a host object: its own (TksScriptObject), its class in the property
+// registry, or "TObject".
 std::string ScriptClassNameOf(const HandleTarget& object);
 
 // Character `index` (1-based, counting characters) of UTF-8 text; raises EListError outside the text.

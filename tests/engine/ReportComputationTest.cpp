@@ -189,10 +189,10 @@ TEST_F(ReportComputation, TheReportLibraryReachesTheReport)
         Memo("Info", "")
             + Memo("Parts",
                 "[<Month>] [DayOf(EncodeDate(2024, 2, 29))] [YearOf(EncodeDate(1999, 1, 1))] "
-                "[<LineCount>]",
+                "[<LineCount>] [Report.Title.Name]",
                 40));
     ASSERT_TRUE(Run(Template(bands, script, "VeradaZurezi"))) << report.Errors.Text();
-    EXPECT_EQ(Texts(0), (std::vector<std::string> { "first\r\nsecond", "12 29 1999 2" }));
+    EXPECT_EQ(Texts(0), (std::vector<std::string> { "first\r\nsecond", "12 29 1999 2 Title" }));
 
     // A memo's lines are one object however often they are asked for; the report's objects stay while
     // the report runs.
