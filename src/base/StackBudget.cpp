@@ -1,9 +1,8 @@
 // The per-thread stack bound of recursive work.
 #include "base/StackBudget.h"
 
-#include <pthread.h>
-
 #include <algorithm>
+#include <pthread.h>
 
 namespace qbx {
 namespace {
