@@ -118,9 +118,8 @@ void TksPropertyHelper::WritePublished(HandleTarget* object, const Variant& valu
     }
 }
 
-TksCustomEvent::TksCustomEvent(HandleTarget* object, TksProcVariable& procedure)
-    : object_(object)
-    , procedure_(procedure)
+TksCustomEvent::TksCustomEvent(HandleTarget*, TksProcVariable& procedure)
+    : procedure_(procedure)
 {
 }
 

@@ -69,6 +69,8 @@ private:
 class TksCustomEvent : public TksItemList, public HandleTarget
 {
 public:
+    // The object whose event it is arrives with every event as its Sender; the bridge keeps only the
+    // procedure.
     TksCustomEvent(HandleTarget* object, TksProcVariable& procedure);
     // The handler to give the host object.
     TksEventSource::Handler EntryPoint();
@@ -80,7 +82,6 @@ protected:
     Variant Parameter(int index) const;
 
 private:
-    HandleTarget* object_;
     TksProcVariable& procedure_;
 };
 

@@ -11,11 +11,6 @@
 namespace qbx {
 namespace {
 
-bool IsTrue(TksExpression& expression)
-{
-    return expression.IsTrue();
-}
-
 // After a loop's body: whether the loop ends; a continue only ends the pass.
 bool LoopEnds(TksScript& program)
 {
@@ -208,7 +203,7 @@ void TksIfStmt::Execute()
 {
     if (!Enter())
         return;
-    if (IsTrue(*this->Condition))
+    if (this->Condition->IsTrue())
         TksStatement::Execute();
     else
         ElseList->Execute();
@@ -256,7 +251,7 @@ void TksRepeatStmt::Execute()
         TksStatement::Execute();
         if (LoopEnds(*Program))
             break;
-        bool condition = IsTrue(*this->Condition);
+        bool condition = this->Condition->IsTrue();
         if (InverseCondition ? !condition : condition)
             break;
     }
@@ -269,7 +264,7 @@ void TksWhileStmt::Execute()
 {
     if (!Enter())
         return;
-    while (IsTrue(*this->Condition)) {
+    while (this->Condition->IsTrue()) {
         TksStatement::Execute();
         if (LoopEnds(*Program))
             break;
@@ -335,7 +330,7 @@ void TksCppForStmt::Execute()
     InitList->Execute();
     if (Program->Stopped())
         return;
-    while (!this->Condition || IsTrue(*this->Condition)) {
+    while (!this->Condition || this->Condition->IsTrue()) {
         TksStatement::Execute();
         if (LoopEnds(*Program))
             break;

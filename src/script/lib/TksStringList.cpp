@@ -209,14 +209,17 @@ std::string TksStringList::Text() const
 
 void TksStringList::SetText(const std::string& text)
 {
-    lines_.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        Add(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    {
+        Quiet quiet(*this);
+        lines_.clear();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            Add(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
     }
     Changed();
 }
@@ -242,29 +245,32 @@ std::string TksStringList::CommaText() const
 
 void TksStringList::SetCommaText(const std::string& text)
 {
-    lines_.clear();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ','))
-            ++i;
-        if (i >= text.size())
-            break;
-        std::string item;
-        if (text[i] == '"') {
-            for (++i; i < text.size(); ++i) {
-                if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                    item += text[++i];
-                else if (text[i] == '"')
-                    break;
-                else
-                    item += text[i];
+    {
+        Quiet quiet(*this);
+        lines_.clear();
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+                ++i;
+            if (i >= text.size())
+                break;
+            std::string item;
+            if (text[i] == '"') {
+                for (++i; i < text.size(); ++i) {
+                    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                        item += text[++i];
+                    else if (text[i] == '"')
+                        break;
+                    else
+                        item += text[i];
+                }
+                ++i;
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != ' ')
+                    item += text[i++];
             }
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != ',' && text[i] != ' ')
-                item += text[i++];
+            Add(item);
         }
-        Add(item);
     }
     Changed();
 }

@@ -58,9 +58,21 @@ private:
     void CheckIndex(int index, int count) const;
     void Changed()
     {
-        if (OnChange)
+        if (OnChange && quiet_ == 0)
             OnChange();
     }
+    // Holds back change notices while a whole text is read in, which then gives one.
+    struct Quiet
+    {
+        TksStringList& list;
+        explicit Quiet(TksStringList& l)
+            : list(l)
+        {
+            ++list.quiet_;
+        }
+        ~Quiet() { --list.quiet_; }
+    };
+    int quiet_ = 0;
     struct Line
     {
         std::string Text;
