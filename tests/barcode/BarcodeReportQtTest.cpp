@@ -1,5 +1,6 @@
 // Barcodes in a report: bound to a data field, prepared, saved as a prepared report, read back, drawn
 // to a PNG (left in the test output for a person to look at) and read by the zxing-cpp decoder.
+#include "OutputFolder.h"
 #include "barcode/TqbxBarCodeView.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"
@@ -45,8 +46,7 @@ std::vector<std::string> Decode(TqbxPreviewPages& pages, const std::string& png,
 TEST(BarcodeReport, BarcodesBoundToAFieldSurviveThePreparedReportAndScan)
 {
     RegisterStandardClasses();
-    std::string folder = std::string(QBX_TEST_OUTPUT) + "/barcode";
-    std::filesystem::create_directories(folder);
+    std::string folder = test::OutputFolder("barcode");
     {
         TqbxReport report;
         report.LoadFromFile(QBX_TEST_DATA "/templates-run/barcodes.qb3", true);

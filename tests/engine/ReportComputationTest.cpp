@@ -2,6 +2,7 @@
 // page-footer counts with and without running totals, AVG with Nulls, totals of Boolean expressions,
 // IIF, expression and script errors, Get of unknown names, and one report scripted alike in every
 // language.
+#include "OutputFolder.h"
 #include "base/Unicode.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"
@@ -69,7 +70,6 @@ protected:
     {
         RegisterStandardClasses();
         report.EngineOptions.NewSilentMode = simSilent;
-        std::filesystem::create_directories(folder);
     }
 
     // Loads the template with the sales data and prepares it; false when the run failed.
@@ -98,7 +98,7 @@ protected:
         return texts;
     }
 
-    std::string folder = std::string(QBX_TEST_OUTPUT) + "/computation";
+    std::string folder = test::OutputFolder("computation");
     bool convertNulls = true;
     fake::FakePlatform platform;
     TqbxReport report;

@@ -1,8 +1,10 @@
 // PDF export read back by independent tools: poppler's pdfinfo, pdftotext and pdftoppm, and qpdf.
+#include "OutputFolder.h"
 #include "RunProgram.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"
 #include "export/PageExportFilter.h"
+#include "platform/Files.h"
 #include "report/ClassRegistry.h"
 #include "report/TqbxPages.h"
 #include "report/TqbxReport.h"
@@ -11,8 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <QImage>
 
@@ -25,15 +25,7 @@ using test::ProgramOutput;
 
 std::string Folder()
 {
-    std::string folder = std::string(QBX_TEST_OUTPUT) + "/export";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return test::OutputFolder("export");
 }
 
 // The links template over the three people: three pages (two A4, one A5 landscape), an outline entry
@@ -130,7 +122,7 @@ TEST_F(PdfExportTest, SameInputGivesTheSameBytesAndDatesComeFromSourceDateEpoch)
     ASSERT_TRUE(Export(first));
     ASSERT_TRUE(Export(second));
     ::unsetenv("SOURCE_DATE_EPOCH");
-    EXPECT_EQ(ReadFile(first), ReadFile(second));
+    EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(second));
     EXPECT_NE(
         ProgramOutput("pdfinfo " + first).find("CreationDate:    Tue Nov 14 22:13:20 2023 UTC"), std::string::npos)
         << ProgramOutput("pdfinfo " + first);

@@ -1,6 +1,7 @@
 // The class libraries that need no window, through scripts: string lists with their sorting and
 // duplicate rules, lists, streams saved and reloaded, ini files written and read back, XML documents,
 // and objects freed or left to the program.
+#include "OutputFolder.h"
 #include "ScriptRun.h"
 #include "platform/Files.h"
 
@@ -12,13 +13,6 @@ namespace qbx {
 namespace {
 
 using test::RunScript;
-
-std::string Folder()
-{
-    std::string folder = std::string(QBX_TEST_OUTPUT) + "/script-libraries";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 const test::ScriptRow kRows[] = {
     { "a sorted list ignores duplicates", "VeradaZurezi",
@@ -89,7 +83,7 @@ TEST(TksLibrariesTest, ClassesThroughScripts)
 
 TEST(TksLibrariesTest, StreamsAndStringListsGoThroughFiles)
 {
-    std::string folder = Folder();
+    std::string folder = test::OutputFolder("script-libraries");
     std::string source
         = "var m: TMemoryStream; l: TStringList; f: TFileStream; s, r: String;\r\nbegin\r\n"
           "  l := TStringList.Create;\r\n  l.Add('one'); l.Add('two');\r\n  m := TMemoryStream.Create;\r\n"
@@ -111,7 +105,7 @@ TEST(TksLibrariesTest, StreamsAndStringListsGoThroughFiles)
 
 TEST(TksLibrariesTest, IniFilesAreWrittenAndReadBack)
 {
-    std::string file = Folder() + "/settings.ini";
+    std::string file = test::OutputFolder("script-libraries") + "/settings.ini";
     std::filesystem::remove(file);
     std::string write = "var f: TIniFile; m: TMemoryStream;\r\nbegin\r\n  f := TIniFile.Create('" + file
         + "');\r\n  f.WriteString('Main', 'Name', 'Anna');\r\n  f.WriteInteger('Main', 'Age', 31);\r\n"

@@ -304,10 +304,6 @@ void DeclareForms(TksScript& s)
         c.Widget(call.Name).close();
         return Variant::Null();
     });
-    Method(s, form, "procedure Hide", [](TksControl& c, TksMethodHelper& call) {
-        c.Widget(call.Name).hide();
-        return Variant::Null();
-    });
     Method(s, form, "procedure Show", [](TksControl& c, TksMethodHelper& call) {
         RequireDisplayFor("the form " + c.Name);
         c.Widget(call.Name).show();
