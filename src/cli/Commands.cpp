@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/PreviewCommand.h"
 #include "cli/RunInputs.h"
 #include "cli/ScriptCommand.h"
 #include "cli/TerminalProgress.h"
@@ -19,14 +20,6 @@ namespace {
 bool Readable(const std::string& fileName)
 {
     return std::ifstream(fileName, std::ios::binary).good();
-}
-
-// What each command still waits for, in the user's terms.
-const char* MissingPiece(const std::string& command)
-{
-    if (command == "print")
-        return "printing";
-    return "the preview window";
 }
 
 // Runs a template and saves the prepared report. Ctrl-C stops the run between pages through
@@ -100,7 +93,9 @@ int RunCommand(const Options& options, std::ostream& out, std::ostream& err)
         return RunExport(options, err);
     if (options.Command == "script")
         return RunScript(options, out, err);
-    err << "qbx " << options.Command << ": not available yet (" << MissingPiece(options.Command) << " is not built)\n";
+    if (options.Command == "preview")
+        return RunPreview(options, err);
+    err << "qbx " << options.Command << ": not available yet (printing is not built)\n";
     return exitUsage;
 }
 

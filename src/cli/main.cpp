@@ -2,8 +2,10 @@
 #include "base/FormatSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "export/PageExportFilter.h"
 #include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
+#include "preview/TqbxPreviewForm.h"
 #include "report/ClassRegistry.h"
 #include "script/qt/TksFormsLibrary.h"
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
     qbx::RegisterWidgetScriptLibraries();
+    qbx::RegisterPreviewWindow();
+    qbx::RegisterPageExportFilters();
     qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();
     return RunCommand(parsed.Parsed, std::cout, std::cerr);

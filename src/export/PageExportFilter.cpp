@@ -2,6 +2,7 @@
 #include "export/PageExportFilter.h"
 
 #include "base/PageRange.h"
+#include "engine/TqbxExportFilters.h"
 #include "engine/TqbxPreviewPages.h"
 #include "export/ImageExport.h"
 #include "export/PdfExport.h"
@@ -57,6 +58,22 @@ std::unique_ptr<PageExportFilter> CreateExportFilter(TqbxPreviewPages& pages, co
 {
     auto found = Filters().find(Extension(settings.Output));
     return found == Filters().end() ? nullptr : found->second(pages, settings);
+}
+
+void RegisterPageExportFilters()
+{
+    const std::pair<const char*, const char*> filters[] = {
+        { "PDF file", ".pdf" },
+        { "PNG images", ".png" },
+        { "SVG pictures", ".svg" },
+    };
+    for (const auto& [name, extension] : filters) {
+        RegisterExportFilter({ name, extension, [](TqbxPreviewPages& pages, const std::string& fileName) {
+                                  ExportSettings settings;
+                                  settings.Output = fileName;
+                                  return std::unique_ptr<TqbxCustomExportFilter>(CreateExportFilter(pages, settings));
+                              } });
+    }
 }
 
 } // namespace qbx

@@ -30,4 +30,7 @@ protected:
 // The filter for an output's extension (".pdf", ".png", ".svg"); nullptr for any other.
 std::unique_ptr<PageExportFilter> CreateExportFilter(TqbxPreviewPages& pages, const ExportSettings& settings);
 
+// Offers the PDF, PNG and SVG filters among the program's export filters (the preview lists them).
+void RegisterPageExportFilters();
+
 } // namespace qbx

@@ -68,8 +68,10 @@ TqbxReport::~TqbxReport()
     expressionCache_.reset();
     script_.reset();
     engine_.reset();
-    previewPages_.reset(); // its source copies point at template objects: it goes first
+    if (preview_)
+        preview_->ReportDestroyed();
     preview_ = nullptr;
+    previewPages_.reset(); // its source copies point at template objects: it goes first
     clearing_ = true;
     TqbxComponent::Clear();
 }

@@ -130,7 +130,7 @@ public:
     // Host callbacks; never stored in a template.
     std::function<void(TqbxReport&, const std::string&)> OnLoadTemplate; // must load the named parent
     std::function<void(TqbxReport&, TqbxProgressType, int)> OnProgressStart, OnProgress, OnProgressStop;
-    std::function<void(TqbxReport&)> OnBeginDoc, OnEndDoc, OnPreview;
+    std::function<void(TqbxReport&)> OnBeginDoc, OnEndDoc, OnPreview, OnClosePreview;
     std::function<void(const std::string& name, Variant& value)> OnGetValue; // asked for names it may know
     // The mouse over a view of a prepared page, and a click on one (which may modify the view).
     std::function<void(TqbxComponent& view)> OnMouseOverObject;

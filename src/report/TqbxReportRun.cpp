@@ -15,6 +15,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace qbx {
 namespace {
@@ -24,7 +25,23 @@ std::string Res(const char* key)
     return TqbxResources::Instance().Get(key);
 }
 
+TqbxPreviewWindowFactory& InstalledPreviewWindowFactory()
+{
+    static TqbxPreviewWindowFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void SetPreviewWindowFactory(TqbxPreviewWindowFactory factory)
+{
+    InstalledPreviewWindowFactory() = std::move(factory);
+}
+
+const TqbxPreviewWindowFactory& PreviewWindowFactory()
+{
+    return InstalledPreviewWindowFactory();
+}
 
 TqbxPreviewPages& TqbxReport::PreviewPages()
 {
@@ -137,13 +154,14 @@ Timer& TqbxReport::PrepareTimer()
 
 void TqbxReport::ShowReport(bool clearLastReport)
 {
+    if (clearLastReport)
+        PreviewPages().Clear();
     if (!OldStyleProgress()) {
         PrepareTimer().SetEnabled(true);
         ShowPreparedReport();
     } else if (PrepareReport(false)) {
         ShowPreparedReport();
     }
-    (void)clearLastReport; // the prepared pages arrive with the pages store
 }
 
 void TqbxReport::ShowPreparedReport()
@@ -152,12 +170,35 @@ void TqbxReport::ShowPreparedReport()
         preview_->Init(*this);
         return;
     }
-    // Nothing can show the pages, so nothing is left to fill them for.
-    if (prepareTimer_)
-        prepareTimer_->SetEnabled(false);
-    Errors.Clear();
-    Errors.Add("The preview window is not available yet");
-    ShowErrors();
+    std::string problem;
+    if (!PreviewWindowFactory())
+        problem = "The preview window is not available in this program";
+    else if (PreviewOptions.Modal && CurrentPlatform().GetUi().IsHeadless())
+        problem = "The preview window cannot be shown without a display";
+    if (!problem.empty()) {
+        // Nothing can show the pages, so nothing is left to fill them for.
+        if (prepareTimer_)
+            prepareTimer_->SetEnabled(false);
+        Errors.Clear();
+        Errors.Add(problem);
+        ShowErrors();
+        return;
+    }
+    std::unique_ptr<TqbxCustomPreviewWindow> window = PreviewWindowFactory()(*this);
+    SetPreview(&window->PreviewControl());
+    window->Init();
+    if (OnPreview)
+        OnPreview(*this);
+    if (PreviewOptions.Maximized)
+        window->SetDesignedPosition();
+    if (PreviewOptions.Modal) {
+        window->ShowModal();
+        window.reset(); // its preview unbinds itself
+        if (prepareTimer_)
+            prepareTimer_->SetEnabled(false);
+    } else {
+        window.release()->ShowAndFreeOnClose();
+    }
 }
 
 void TqbxReport::ShowErrors()
@@ -188,7 +229,7 @@ void TqbxReport::ProgressStart(TqbxProgressType type)
         progressWindow_ = CurrentPlatform().GetUi().CreateProgressWindow(Res("100"));
     }
     if (preview_ && type == ptRunning)
-        preview_->ProgressStart(type);
+        preview_->RunStart();
     CurrentPlatform().GetUi().ProcessMessages();
 }
 
@@ -206,7 +247,7 @@ void TqbxReport::Progress(TqbxProgressType type, int value)
             Terminated = true;
     }
     if (preview_ && type == ptRunning)
-        preview_->Progress(type, value - 1);
+        preview_->RunProgress(value - 1);
     CurrentPlatform().GetUi().ProcessMessages();
 }
 
@@ -217,7 +258,7 @@ void TqbxReport::ProgressStop(TqbxProgressType type)
     if (ShowsProgressWindow(type))
         progressWindow_.reset();
     if (preview_ && type == ptRunning)
-        preview_->ProgressStop(type);
+        preview_->RunStop();
     CurrentPlatform().GetUi().ProcessMessages();
 }
 
@@ -226,7 +267,7 @@ void TqbxReport::ProgressMessage(const std::string& text)
     if (OldStyleProgress() && EngineRunning && ShowProgress() && progressWindow_)
         progressWindow_->SetMessage(text);
     if (preview_)
-        preview_->ShowMessage(text);
+        preview_->ProgressMessage(text);
     CurrentPlatform().GetUi().ProcessMessages();
 }
 

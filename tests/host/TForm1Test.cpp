@@ -2,8 +2,15 @@
 #include "host/TForm1.h"
 
 #include "base/Colors.h"
+#include "engine/TqbxPreviewPages.h"
+#include "platform/Ui.h"
+#include "preview/TqbxPreviewForm.h"
+#include "report/ClassRegistry.h"
+
+#include <filesystem>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,13 +51,35 @@ TEST(TForm1, ReportStartsWithTheDesignTimeTemplate)
     EXPECT_EQ(report.PrintOptions.Printer, "Default");
 }
 
-TEST(TForm1, ButtonSaysWhatIsNotBuiltYet)
+TEST(TForm1, ButtonEndsInThePreviewWindowShowingThePages)
 {
+    RegisterStandardClasses();
+    RegisterPreviewWindow();
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(QBX_TEST_DATA "/../../examples");
     TForm1 form;
-    testing::internal::CaptureStderr();
+    form.qbxReport1().PreviewOptions.Modal = false; // a modal window would wait for a user
     form.Button1()->click();
-    std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("not available yet"), std::string::npos) << printed;
+    TqbxPreviewForm* window = nullptr;
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<TqbxPreviewForm*>(widget))
+                window = found;
+        if (window && window->Preview->PageCount() > 0 && !window->Preview->Running()
+            && !form.qbxReport1().PrepareTimer().Enabled())
+            break;
+    }
+    std::filesystem::current_path(before);
+    ASSERT_NE(window, nullptr) << "the button opened no preview window";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Preview->PageCount(), form.qbxReport1().PreviewPages().PageCount());
+    EXPECT_GT(window->Preview->PageCount(), 0);
+    EXPECT_EQ(window->Preview->PageNo(), 1);
+    window->close(); // frees itself
+    QApplication::processEvents();
+    EXPECT_EQ(form.qbxReport1().Preview(), nullptr) << "the closed window's control unbound itself";
 }
 
 } // namespace

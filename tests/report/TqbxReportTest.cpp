@@ -169,10 +169,14 @@ struct FakePreview : TqbxCustomPreview
     int Inits = 0, Starts = 0;
     std::vector<int> Values;
     void Init(TqbxReport&) override { ++Inits; }
-    void ProgressStart(TqbxProgressType) override { ++Starts; }
-    void Progress(TqbxProgressType, int value) override { Values.push_back(value); }
-    void ProgressStop(TqbxProgressType) override { }
-    void ShowMessage(const std::string&) override { }
+    void Lock() override { }
+    void Unlock() override { }
+    void Rebuild() override { }
+    void RunStart() override { ++Starts; }
+    void RunProgress(int index) override { Values.push_back(index); }
+    void RunStop() override { }
+    void ProgressMessage(const std::string&) override { }
+    void ReportDestroyed() override { }
 };
 
 TEST_F(TqbxReportTest, ShowReportArmsTheTimerAndPreparesWhenItFires)

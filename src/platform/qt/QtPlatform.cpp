@@ -4,6 +4,8 @@
 #include "platform/Files.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtConvert_p.h"
+#include "preview/TqbxPasswordForm.h"
+#include "preview/TqbxProgress.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -14,7 +16,6 @@
 #include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QTimer>
 
 namespace qbx {
@@ -62,23 +63,6 @@ public:
 
 private:
     bool shown_ = false;
-};
-
-class DialogProgress : public ProgressWindow
-{
-public:
-    explicit DialogProgress(const std::string& caption)
-    {
-        dialog_.setWindowTitle(ToQString(caption));
-        dialog_.setRange(0, 0);
-        dialog_.setMinimumDuration(0);
-        dialog_.show();
-    }
-    void SetMessage(const std::string& text) override { dialog_.setLabelText(ToQString(text)); }
-    bool Cancelled() const override { return dialog_.wasCanceled(); }
-
-private:
-    QProgressDialog dialog_;
 };
 
 TModalResult FirstAnswer(TMsgDlgButtons buttons)
@@ -173,9 +157,16 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
         std::cerr << caption << ": " << prompt << " (no display to ask on; cancelled)" << std::endl;
         return false;
     }
+    if (secret) {
+        TqbxPasswordForm form(caption, prompt);
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        value = form.PasswordE->text().toStdString();
+        return true;
+    }
     bool ok = false;
-    QString answer = QInputDialog::getText(nullptr, ToQString(caption), ToQString(prompt),
-        secret ? QLineEdit::Password : QLineEdit::Normal, ToQString(value), &ok);
+    QString answer = QInputDialog::getText(
+        nullptr, ToQString(caption), ToQString(prompt), QLineEdit::Normal, ToQString(value), &ok);
     if (ok)
         value = answer.toStdString();
     return ok;
@@ -185,7 +176,9 @@ std::unique_ptr<ProgressWindow> QtUi::CreateProgressWindow(const std::string& ca
 {
     if (IsHeadless())
         return std::make_unique<TerminalProgress>();
-    return std::make_unique<DialogProgress>(caption);
+    auto window = std::make_unique<TqbxProgress>(caption);
+    window->Start(0, "", false, true);
+    return window;
 }
 
 void QtUi::ProcessMessages()

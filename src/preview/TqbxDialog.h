@@ -1,0 +1,28 @@
+// The base of the preview's dialogs: texts from the localized table and F1 for help.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QString>
+
+namespace qbx {
+
+// A dialog created for one use by whoever shows it (on the stack, or with a Qt parent).
+class TqbxDialog : public QDialog
+{
+public:
+    // `helpName` is the dialog's class name, which the help call is given.
+    TqbxDialog(const char* helpName, QWidget* parent);
+
+    static QString Text(int number);
+    static QString Text(const char* key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::string helpName_;
+};
+
+} // namespace qbx

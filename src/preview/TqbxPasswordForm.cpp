@@ -1,0 +1,34 @@
+// The password window's controls.
+#include "preview/TqbxPasswordForm.h"
+
+#include "platform/qt/QtConvert_p.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qbx {
+
+TqbxPasswordForm::TqbxPasswordForm(const std::string& caption, const std::string& prompt, QWidget* parent)
+    : TqbxDialog("TqbxPasswordForm", parent)
+    , PasswordE(new QLineEdit(this))
+{
+    setWindowTitle(ToQString(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(ToQString(prompt), this));
+    PasswordE->setEchoMode(QLineEdit::Password);
+    // "*" for each character, whatever the style would show.
+    PasswordE->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    layout->addWidget(PasswordE);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    PasswordE->setFocus();
+}
+
+} // namespace qbx
