@@ -184,7 +184,8 @@ void TqbxPreview::UpdatePages()
         return;
     searchActive_ = false;
     workspace_->Search.Forget();
-    TPoint size = pages_->GetPageSize(pageNo_ - 1);
+    // Before a page is current (while binding), the first page's size stands in.
+    TPoint size = pages_->GetPageSize(std::max(pageNo_, 1) - 1);
     if (size.Y == 0)
         return;
     if (zoomMode_ == zmWholePage)
@@ -201,7 +202,7 @@ void TqbxPreview::UpdatePages()
         thumbnails_->LayOut();
         thumbnails_->TakeRanges();
     }
-    workspace_->ClampPositions();
+    workspace_->ClampKeepingPage();
     if (zoomMode_ == zmWholePage)
         SetPosition(pageNo_, 0);
     if (!refreshing_)

@@ -79,7 +79,11 @@ void TqbxPreviewWorkspace::ScrollToPage(int pageNo)
 {
     if (DisableUpdate)
         return;
+    // The page is already current: the scroll must not make the page at the view top current instead
+    // (the last pages cannot reach the top of the view).
+    scrollingToPage_ = true;
     SetVertPosition(PageRect(pageNo - 1).Top - 10);
+    scrollingToPage_ = false;
 }
 
 void TqbxPreviewWorkspace::SetPosition(int pageNo, int top)
@@ -93,9 +97,16 @@ void TqbxPreviewWorkspace::SetPosition(int pageNo, int top)
     SetVertPosition(PageRect(pageNo - 1).Top + offset - 10);
 }
 
+void TqbxPreviewWorkspace::ClampKeepingPage()
+{
+    scrollingToPage_ = true;
+    ClampPositions();
+    scrollingToPage_ = false;
+}
+
 void TqbxPreviewWorkspace::PositionChanged(bool vertical)
 {
-    if (!vertical || IsThumbnail || PageList.Count() == 0)
+    if (!vertical || IsThumbnail || PageList.Count() == 0 || scrollingToPage_)
         return;
     DisableUpdate = true;
     preview_.SetPageNo(PageList.FindPage(VertPosition()) + 1);

@@ -43,6 +43,8 @@ public:
     int LayoutWidth() const;
     void LayOut();
     void TakeRanges();
+    // Puts the view back inside the content after a new layout, leaving the current page as it is.
+    void ClampKeepingPage();
     // The page's rectangle in content coordinates.
     TRect PageRect(int index) const;
     // The page under a point of the client area (-1 when none).
@@ -72,6 +74,7 @@ private:
     TqbxPreview& preview_;
     int pageNo_ = 0;
     bool dragging_ = false;
+    bool scrollingToPage_ = false;
     QPoint lastPoint_;
 };
 
