@@ -251,6 +251,8 @@ void TqbxPreviewForm::BuildPopupMenu()
 
 void TqbxPreviewForm::UpdateZoomBox()
 {
+    if (applyingZoomText_)
+        return; // the box still holds the text being applied; it shows the result afterwards
     ZoomCB->setEditText(QString::number(RoundToInt(Preview->Zoom() * 100)) + "%");
 }
 
@@ -314,6 +316,7 @@ void TqbxPreviewForm::ShowPageStatus()
 void TqbxPreviewForm::ApplyZoomText(int index, const QString& text)
 {
     Preview->setFocus();
+    applyingZoomText_ = true;
     if (index == 6) {
         Preview->SetZoomMode(zmPageWidth);
     } else if (index == 7) {
@@ -325,6 +328,7 @@ void TqbxPreviewForm::ApplyZoomText(int index, const QString& text)
         if (!number.isEmpty() && TryTextToFloat(number.toStdString(), value))
             Preview->SetZoom(value / 100);
     }
+    applyingZoomText_ = false;
     // The box shows the zoom reached once the choice has been handled.
     QTimer::singleShot(0, this, [this] { UpdateZoomBox(); });
 }

@@ -77,6 +77,7 @@ private:
     bool fullScreen_ = false;
     bool wasMaximized_ = false;
     bool designedPosition_ = false;
+    bool applyingZoomText_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 
