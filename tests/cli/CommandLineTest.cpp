@@ -82,6 +82,8 @@ TEST(CommandLine, ProgramListsItsCommandsAndRefusesWhatIsNotBuilt)
     EXPECT_NE(out.find("cannot read missing.qp3"), std::string::npos) << out;
     EXPECT_EQ(RunQbx("print " QBX_TEST_DATA "/empty.qb3", out), 2);
     EXPECT_NE(out.find("not available yet"), std::string::npos) << out;
+    EXPECT_EQ(RunQbx("preview " QBX_TEST_DATA "/prepared/small.qp3", out), 2) << "no display in the tests";
+    EXPECT_NE(out.find("qbx preview: there is no display"), std::string::npos) << out;
     EXPECT_EQ(RunQbx("frobnicate", out), 2);
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << "no warnings from the toolkit";
     EXPECT_NE(out.find("unknown command 'frobnicate'"), std::string::npos) << out;
