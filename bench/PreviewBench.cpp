@@ -29,8 +29,8 @@ void BuildMemoReport(qbx::TqbxReport& report, int pages)
     auto* rows = new qbx::TqbxMasterData(page);
     rows->SetBounds(0, 0, 700, 20);
     rows->SetRowCount(pages * 52);
-    const char16_t* texts[] = { u"Row [Line#]", u"Customer name and a longer text that wraps",
-        u"Street and number", u"12345 City", u"[Line#] items, shipped and invoiced", u"Total 1,234.56" };
+    const char16_t* texts[] = { u"Row [Line#]", u"Customer name and a longer text that wraps", u"Street and number",
+        u"12345 City", u"[Line#] items, shipped and invoiced", u"Total 1,234.56" };
     for (int i = 0; i < 6; ++i) {
         auto* memo = new qbx::TqbxMemoView(rows);
         memo->SetBounds(i * 116, 0, 112, 20);

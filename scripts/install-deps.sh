@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 missing=()

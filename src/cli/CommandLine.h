@@ -18,7 +18,7 @@ struct Options
     std::string Pages; // a page-range text, already checked
     std::string Printer;
     std::string Language; // script: the language, when not taken from the file
-    int Copies = 1;
+    int Copies = 0; // print: 0 prints as many copies as the report says
     std::vector<std::pair<std::string, std::string>> Data; // user name -> CSV file
     std::vector<std::pair<std::string, std::string>> Variables; // name -> value
     bool Json = false; // info: JSON instead of text

@@ -5,6 +5,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/PreviewCommand.h"
+#include "cli/PrintCommand.h"
 #include "cli/RunInputs.h"
 #include "cli/ScriptCommand.h"
 #include "cli/TerminalProgress.h"
@@ -95,7 +96,9 @@ int RunCommand(const Options& options, std::ostream& out, std::ostream& err)
         return RunScript(options, out, err);
     if (options.Command == "preview")
         return RunPreview(options, err);
-    err << "qbx " << options.Command << ": not available yet (printing is not built)\n";
+    if (options.Command == "print")
+        return RunPrint(options, err);
+    err << "qbx " << options.Command << ": unknown command\n";
     return exitUsage;
 }
 

@@ -58,8 +58,13 @@ bool TerminalProgress::Interrupted() const
 
 int TerminalProgress::Stopped(const std::string& output)
 {
+    return StoppedWith(output + " was not written");
+}
+
+int TerminalProgress::StoppedWith(const std::string& consequence)
+{
     Clear();
-    err_ << command_ << ": interrupted; " << output << " was not written\n";
+    err_ << command_ << ": interrupted; " << consequence << "\n";
     return exitUsage;
 }
 

@@ -22,6 +22,8 @@ public:
     bool Interrupted() const;
     // Says that the output was not written, and returns the exit code for it.
     int Stopped(const std::string& output);
+    // Says what the interruption left undone, and returns the exit code for it.
+    int StoppedWith(const std::string& consequence);
 
 private:
     void Clear();

@@ -88,6 +88,7 @@ public:
     virtual bool LoadFromFile(const std::string& fileName, bool raiseIfMissing) = 0;
     virtual void SaveToFile(const std::string& fileName) = 0;
     virtual bool Export(TqbxCustomExportFilter& filter) = 0;
+    virtual bool Print() = 0;
 
     TqbxReport& Report;
     TqbxAddMode AddMode = TqbxAddMode::amAdd;

@@ -61,6 +61,11 @@ public:
     bool LoadFromFile(const std::string& fileName, bool raiseIfMissing) override;
     void SaveToFile(const std::string& fileName) override;
     bool Export(TqbxCustomExportFilter& filter) override;
+    // Prints the pages as the report's print options (or the print dialog) say; false when nothing was
+    // printed because no printer is installed or the dialog was cancelled.
+    bool Print() override;
+    // Drops the rebuilt pages (printing keeps at most one at a time).
+    void ClearPageCache();
     TqbxCustomOutline& Outline() override { return outline_; }
 
     // Appends an anchor with the text at the current page and `top` (the engine's CurY).
@@ -102,7 +107,6 @@ private:
     void LinkSourceCopy(TqbxComponent& templateObject, TqbxComponent& copy, int sourceIndex);
     int SourceIndexOf(const TqbxComponent& templatePage) const;
     void CheckMemory();
-    void ClearPageCache();
     void EvictPages();
     std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item);
     void BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, TqbxXMLSerializer& serializer);

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/qt/QtPlatform.h"
 #include "preview/TqbxPreviewForm.h"
+#include "preview/TqbxPrintDialog.h"
 #include "report/ClassRegistry.h"
 #include "script/qt/TksFormsLibrary.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     qbx::QtPlatform platform;
     qbx::RegisterWidgetScriptLibraries();
     qbx::RegisterPreviewWindow();
+    qbx::RegisterPrintDialog();
     qbx::RegisterPageExportFilters();
     qbx::LoadRegionalSettings(qbx::SystemFormatSettings());
     qbx::RegisterStandardClasses();

@@ -8,6 +8,7 @@
 namespace qbx {
 
 class FontCatalog;
+class PrinterSystem;
 class RasterImage;
 class Ui;
 
@@ -30,6 +31,8 @@ public:
     virtual std::unique_ptr<Canvas> CreateMeasuringCanvas(int dpi) = 0;
     // A white image canvas of the given size at `dpi`.
     virtual std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, int dpi = 96) = 0;
+    // The installed printers; nullptr where the platform has no printing (a virtual printer stands in).
+    virtual PrinterSystem* Printers() { return nullptr; }
 };
 
 // Installs the platform (nullptr removes it). The previous one is returned so that tests can restore it.

@@ -60,7 +60,12 @@ void TqbxPreview::Print()
     if (CommandsRefused() || !pages_)
         return;
     pages_->CurPreviewPage = pageNo_;
-    CurrentPlatform().GetUi().MessageBox("Printing is not available yet", Res("mbError"), mtError);
+    try {
+        pages_->Print();
+    } catch (...) {
+        Unlock();
+        throw;
+    }
     Unlock();
 }
 

@@ -94,4 +94,12 @@ bool PaperDimensions(int code, long double& width, long double& height)
     return false;
 }
 
+std::vector<int> PaperTableCodes()
+{
+    std::vector<int> codes;
+    for (const Paper& p : kPapers)
+        codes.push_back(p.Code);
+    return codes;
+}
+
 } // namespace qbx

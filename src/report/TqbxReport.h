@@ -25,6 +25,7 @@ class Timer;
 class ProgressWindow;
 class TqbxDrawText;
 class TqbxPreviewPages;
+class TqbxReportPage;
 class TqbxEngine;
 class TksScript;
 class TksCustomVariable;
@@ -131,6 +132,8 @@ public:
     std::function<void(TqbxReport&, const std::string&)> OnLoadTemplate; // must load the named parent
     std::function<void(TqbxReport&, TqbxProgressType, int)> OnProgressStart, OnProgress, OnProgressStop;
     std::function<void(TqbxReport&)> OnBeginDoc, OnEndDoc, OnPreview, OnClosePreview;
+    std::function<void(TqbxReport&)> OnPrintReport, OnAfterPrintReport; // around a print
+    std::function<void(TqbxReportPage& page, int copyNo)> OnPrintPage; // before each printed page
     std::function<void(const std::string& name, Variant& value)> OnGetValue; // asked for names it may know
     // The mouse over a view of a prepared page, and a click on one (which may modify the view).
     std::function<void(TqbxComponent& view)> OnMouseOverObject;

@@ -4,6 +4,7 @@
 #include "base/Unicode.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
+#include "engine/TqbxPrinters.h"
 #include "formats/TqbxResources.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -278,7 +279,10 @@ std::unique_ptr<SettingsStore> TqbxReport::OpenSettingsStore() const
 
 void TqbxReport::SelectConfiguredPrinter()
 {
-    // The printer list arrives with printing; until then the current printer is left as it is.
+    TqbxPrinters& printers = TqbxPrinters::Instance();
+    int index = printers.IndexOf(PrintOptions.Printer);
+    if (index >= 0)
+        printers.SetPrinterIndex(index);
 }
 
 } // namespace qbx

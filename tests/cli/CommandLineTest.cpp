@@ -72,7 +72,7 @@ int RunQbx(const std::string& args, std::string& output)
     return test::RunProgram(std::string(QBX_CLI_PATH) + " " + args, output);
 }
 
-TEST(CommandLine, ProgramListsItsCommandsAndRefusesWhatIsNotBuilt)
+TEST(CommandLine, ProgramListsItsCommandsAndRefusesBadRequests)
 {
     std::string out;
     EXPECT_EQ(RunQbx("--help", out), 0);
@@ -80,8 +80,10 @@ TEST(CommandLine, ProgramListsItsCommandsAndRefusesWhatIsNotBuilt)
         EXPECT_NE(out.find(std::string("  ") + command + " "), std::string::npos) << command;
     EXPECT_EQ(RunQbx("export missing.qp3 -o x.pdf", out), 2);
     EXPECT_NE(out.find("cannot read missing.qp3"), std::string::npos) << out;
-    EXPECT_EQ(RunQbx("print " QBX_TEST_DATA "/empty.qb3", out), 2);
-    EXPECT_NE(out.find("not available yet"), std::string::npos) << out;
+    EXPECT_EQ(RunQbx("print " QBX_TEST_DATA "/empty.qb3 --printer NoSuchPrinter", out), 2);
+    bool named = out.find("qbx print: unknown printer 'NoSuchPrinter'; the installed printers are: ") == 0
+        || out.find("qbx print: no printer is installed") == 0;
+    EXPECT_TRUE(named) << out;
     EXPECT_EQ(RunQbx("preview " QBX_TEST_DATA "/prepared/small.qp3", out), 2) << "no display in the tests";
     EXPECT_NE(out.find("qbx preview: there is no display"), std::string::npos) << out;
     EXPECT_EQ(RunQbx("frobnicate", out), 2);

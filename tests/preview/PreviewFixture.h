@@ -8,12 +8,12 @@
 #include "report/ClassRegistry.h"
 #include "report/TqbxReport.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 

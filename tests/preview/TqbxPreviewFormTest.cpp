@@ -1,15 +1,15 @@
 // The preview window and the dialogs on the offscreen platform, with screenshots for a person to look at.
+#include "preview/TqbxPreviewForm.h"
+
 #include "OutputFolder.h"
 #include "PreviewFixture.h"
 #include "RunProgram.h"
-
 #include "base/Rounding.h"
 #include "engine/TqbxExportFilters.h"
 #include "export/PageExportFilter.h"
 #include "platform/Files.h"
 #include "preview/TqbxPageSettingsForm.h"
 #include "preview/TqbxPasswordForm.h"
-#include "preview/TqbxPreviewForm.h"
 #include "preview/TqbxProgress.h"
 #include "preview/TqbxSearchDialog.h"
 #include "report/TqbxPages.h"

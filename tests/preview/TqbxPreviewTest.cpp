@@ -1,6 +1,5 @@
 // The preview control on the offscreen platform: zoom, navigation, scrolling, search, clicks and runs.
 #include "PreviewFixture.h"
-
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "preview/TqbxPreviewSearch.h"
@@ -135,7 +134,8 @@ TEST_F(PreviewTest, AThumbnailClickBringsTheMainViewToItsPage)
     int stripTop = strip.VertPosition();
     QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, test::PagePoint(strip, 2, 20, 20));
     EXPECT_EQ(preview.PageNo(), 3);
-    EXPECT_EQ(mainView().VertPosition(), std::min(mainView().PageRect(2).Top - 10, mainView().VertRange() - mainView().VertPage()));
+    EXPECT_EQ(mainView().VertPosition(),
+        std::min(mainView().PageRect(2).Top - 10, mainView().VertRange() - mainView().VertPage()));
     EXPECT_EQ(strip.VertPosition(), stripTop) << "the strip stays";
 }
 

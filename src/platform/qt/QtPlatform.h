@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
+#include "platform/qt/QtPrinters.h"
 
 #include <memory>
 
@@ -43,10 +44,12 @@ public:
     FontCatalog& Fonts() override { return fonts_; }
     std::unique_ptr<Canvas> CreateMeasuringCanvas(int dpi) override;
     std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, int dpi = 96) override;
+    PrinterSystem* Printers() override { return &printers_; }
 
 private:
     QtUi ui_;
     QtFontCatalog fonts_;
+    QtPrinterSystem printers_;
     Platform* previous_;
 };
 
