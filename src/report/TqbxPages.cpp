@@ -6,6 +6,7 @@
 #include "base/Rounding.h"
 #include "base/Unicode.h"
 #include "base/Units.h"
+#include "engine/TqbxPrinters.h"
 #include "formats/TqbxResources.h"
 #include "report/ClassBuilder.h"
 #include "report/PaperSizes.h"
@@ -148,9 +149,17 @@ void TqbxReportPage::SetOrientation(TqbxPageOrientation orientation)
 void TqbxReportPage::SetDefaults()
 {
     LeftMargin = RightMargin = TopMargin = BottomMargin = 10;
-    // The printer layer's defaults arrive with printing; until then A4 portrait.
-    SetOrientation(poPortrait);
-    SetPaperSize(9);
+    // The current printer's paper; the virtual printer (A4 portrait) stands in when none is installed.
+    const TqbxCustomPrinter& printer = TqbxPrinters::Instance().Current();
+    SetOrientation(printer.DefOrientation);
+    long double width = 0, height = 0;
+    if (PaperDimensions(printer.DefPaper, width, height)) {
+        SetPaperSize(printer.DefPaper);
+    } else {
+        SetPaperWidth(printer.DefPaperWidth);
+        SetPaperHeight(printer.DefPaperHeight);
+        SetPaperSizeCode(printer.DefPaper);
+    }
     UpdateDimensions();
 }
 
