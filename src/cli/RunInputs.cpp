@@ -4,7 +4,10 @@
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 #include "cli/CommandLine.h"
+#include "engine/TqbxEngine.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
 #include "report/TqbxBands.h"
 #include "report/TqbxCSVDataSet.h"
 #include "report/TqbxPages.h"
@@ -58,6 +61,9 @@ bool LoadForRun(TqbxReport& report, const Options& options)
     AttachCsvData(report, options.Data);
     for (const auto& [name, value] : options.Variables)
         report.Variables.Set(name, Variant(value));
+    // Without a display nobody can answer a dialog page: the --var values stand for the answers.
+    if (!options.Variables.empty() && CurrentPlatform().GetUi().IsHeadless())
+        report.Engine().DialogRunner = [](TqbxDialogPage&) { return static_cast<int>(mrOk); };
     return true;
 }
 

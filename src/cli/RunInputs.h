@@ -20,7 +20,8 @@ namespace qbx::cli {
 // is that name. Raises an error naming the file when it cannot be read.
 void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data);
 
-// Loads options.Input, then gives it the --data sets and the --var variables. False when the template
+// Loads options.Input, then gives it the --data sets and the --var variables; without a display the
+// --var values answer the report's dialog pages, which are then not shown. False when the template
 // had errors (the headless message box has printed them); raises for a data file that cannot be read.
 bool LoadForRun(TqbxReport& report, const Options& options);
 

@@ -6,12 +6,15 @@
 #include "base/Variant.h"
 #include "script/TksHostHelpers.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace qbx {
+
+class TqbxDialogPage;
 
 class TqbxBand;
 class TqbxComponent;
@@ -93,6 +96,9 @@ public:
         const std::string& function, const std::string& expression, TqbxComponent* band, int flags) override;
     bool Run() override;
     TqbxAggregateList& Aggregates() { return *aggregates_; }
+    // Shows a dialog page in place of its own modal display and returns its modal result (2 cancels the
+    // run); attached by hosts that answer dialogs themselves (the command line with --var).
+    std::function<int(TqbxDialogPage& page)> DialogRunner;
 
 private:
     // What the engine needs to know of a band's object, found once rather than per record.

@@ -9,6 +9,9 @@
 #include "engine/TqbxAggregate.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
+#include "platform/DialogWindows.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
 #include "report/TqbxBands.h"
 #include "report/TqbxDialogPage.h"
 #include "report/TqbxPages.h"
@@ -121,9 +124,27 @@ bool TqbxEngine::RunDialogs()
         report_.RunScriptEventWithParams(report_.OnRunDialogs(), answer, false);
         return answer.Element({ 0 }).AsBoolean();
     }
-    for (TqbxComponent* c : report_.Objects())
-        if (auto* dialog = dynamic_cast<TqbxDialogPage*>(c); dialog && dialog->Visible() && !dialog->Objects().empty())
-            throw ENotAvailable("Dialog pages are not available yet: " + dialog->Name());
+    for (TqbxComponent* c : report_.Objects()) {
+        auto* dialog = dynamic_cast<TqbxDialogPage*>(c);
+        if (!dialog || !dialog->Visible())
+            continue;
+        if (DialogWindow* window = dialog->Window())
+            window->SetBorderStyle(dialog->BorderStyle);
+        if (!dialog->HasControls())
+            continue;
+        int result = 0;
+        if (DialogRunner) {
+            result = DialogRunner(*dialog);
+        } else if (CurrentPlatform().GetUi().IsHeadless()) {
+            // A window nobody sees would wait forever.
+            throw Exception("The report asks for input in its dialog " + dialog->Name()
+                + " and cannot run without a display (on the command line, --var gives the answers)");
+        } else {
+            result = dialog->ShowModal();
+        }
+        if (result == mrCancel)
+            return false;
+    }
     return true;
 }
 

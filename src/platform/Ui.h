@@ -1,6 +1,8 @@
 // User-interface services the report core needs: message boxes, pending messages, timers, modal windows.
 #pragma once
 
+#include "platform/DialogWindows.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +76,9 @@ public:
     virtual std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::string& caption) = 0;
     // True when there is no screen to show windows on.
     virtual bool IsHeadless() const = 0;
+    // A hidden window for a dialog page; nullptr where the platform has no windows (a dialog page then
+    // keeps its properties only and is never shown).
+    virtual std::unique_ptr<DialogWindow> CreateDialogWindow() { return nullptr; }
 };
 
 } // namespace qbx

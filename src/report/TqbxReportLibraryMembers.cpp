@@ -6,6 +6,7 @@
 #include "engine/TqbxPreviewPages.h"
 #include "platform/Files.h"
 #include "report/TqbxBands.h"
+#include "report/TqbxDialogControl.h"
 #include "report/TqbxDialogPage.h"
 #include "report/TqbxReport.h"
 #include "report/TqbxReportLibrary.h"
@@ -224,8 +225,9 @@ void DeclareComponentMembers(TksScript& s)
     Property<C>(
         s, "TqbxComponent", "AbsTop", "Extended", [](C& c) { return Variant(static_cast<double>(c.AbsTop())); });
 
-    Method<TqbxComponent>(s, "TqbxDialogControl", "procedure SetFocus", [](TqbxComponent&, TksMethodHelper&) {
-        return Variant::Null(); // a dialog control has no window of its own to focus yet
+    Method<TqbxDialogControl>(s, "TqbxDialogControl", "procedure SetFocus", [](TqbxDialogControl& c, TksMethodHelper&) {
+        c.SetFocus();
+        return Variant::Null();
     });
     if (!s.LookupClass("TqbxView")->FindMember("TagStr", s))
         Property<TqbxView>(
@@ -259,10 +261,11 @@ void DeclareComponentMembers(TksScript& s)
             return Variant::Null();
         });
     Property<TqbxBand>(s, "TqbxBand", "Overflow", "Boolean", [](TqbxBand& b) { return Variant(b.Overflow); });
-    Method<TqbxDialogPage>(
-        s, "TqbxDialogPage", "function ShowModal: Integer", [](TqbxDialogPage& page, TksMethodHelper&) -> Variant {
-            throw ENotAvailable("Dialog pages are not available yet: " + page.Name() + ".ShowModal");
-        });
+    Method<TqbxDialogPage>(s, "TqbxDialogPage", "function ShowModal: Integer",
+        [](TqbxDialogPage& page, TksMethodHelper&) { return Variant(page.ShowModal()); });
+    Property<TqbxDialogPage>(
+        s, "TqbxDialogPage", "ModalResult", "Integer", [](TqbxDialogPage& p) { return Variant(p.ModalResult()); },
+        [](TqbxDialogPage& p, const Variant& v) { p.SetModalResult(v.AsInteger()); });
     DeclareWideStrings(s);
 }
 

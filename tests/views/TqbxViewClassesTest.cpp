@@ -28,7 +28,7 @@ TEST(ViewClasses, DefaultsAndStyleFlags)
     TqbxPictureView picture;
     EXPECT_EQ(picture.Color, clWhite);
     TqbxDialogPage dialog;
-    EXPECT_EQ(dialog.Color, -16777201);
+    EXPECT_EQ(dialog.Color(), -16777201);
     EXPECT_EQ(dialog.Font().Name(), "Tahoma");
     EXPECT_TRUE(dialog.IsDialogPage());
 }

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtConvert_p.h"
+#include "platform/qt/QtDialogWindows.h"
 #include "preview/TqbxPasswordForm.h"
 #include "preview/TqbxProgress.h"
 
@@ -189,6 +190,11 @@ void QtUi::ProcessMessages()
 std::unique_ptr<Timer> QtUi::CreateTimer(std::function<void()> onTick, int intervalMs)
 {
     return std::make_unique<QtTimer>(std::move(onTick), intervalMs);
+}
+
+std::unique_ptr<DialogWindow> QtUi::CreateDialogWindow()
+{
+    return std::make_unique<TqbxDialogForm>();
 }
 
 bool QtUi::IsHeadless() const

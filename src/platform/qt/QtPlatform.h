@@ -24,6 +24,7 @@ public:
     void ProcessMessages() override;
     std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick, int intervalMs = 50) override;
     bool IsHeadless() const override;
+    std::unique_ptr<DialogWindow> CreateDialogWindow() override;
     // Headless, progress messages go to standard error when it is a terminal, one line rewritten.
     std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::string& caption) override;
 };
