@@ -141,53 +141,51 @@ void TqbxPrintRun::FinishSheet(int progress)
 // pmDefault: each page on its own paper; pmScale: each page stretched onto the chosen sheet.
 bool TqbxPrintRun::PrintPages()
 {
-    int count = pages_.PageCount();
-    for (int n = 0; n < count; ++n) {
-        int i = options_.Reverse ? count - 1 - n : n;
-        if (!Selected(i + 1))
-            continue;
-        if (Terminated()) {
-            printer_.Abort();
-            jobBegun_ = false;
-            return false;
+    return VisitPages([this](int i, TqbxReportPage* page) {
+        PrintPage(i, *page);
+        return true;
+    });
+}
+
+void TqbxPrintRun::PrintPage(int i, TqbxReportPage& page)
+{
+    int driverCopies = options_.Collate ? 1 : copies_;
+    Setup setup { page.PaperSize(), RoundToInt(page.PaperWidth()), RoundToInt(page.PaperHeight()), BinOf(page, i),
+        DuplexOf(page), page.Orientation() };
+    long double scaleX = 1, scaleY = 1;
+    if (options_.PrintMode == pmDefault) {
+        if (!(jobBegun_ && setup == last_))
+            printer_.SetupPage(page.PaperSize(), page.Orientation(), page.PaperWidth(), page.PaperHeight(), setup.Bin,
+                setup.Duplex + 1, driverCopies);
+    } else {
+        bool same = jobBegun_ && setup.Bin == last_.Bin && setup.Orientation == last_.Orientation
+            && setup.Duplex == last_.Duplex;
+        if (!same) {
+            printer_.SetupPage(options_.PrintOnSheet, page.Orientation(), SheetWidth, SheetHeight, setup.Bin,
+                setup.Duplex + 1, driverCopies);
+            SheetWidth = printer_.PaperWidth;
+            SheetHeight = printer_.PaperHeight;
         }
-        TqbxReportPage* page = PreparePage(i, options_.Collate ? copy_ : 1);
-        if (!page)
-            continue;
-        int driverCopies = options_.Collate ? 1 : copies_;
-        Setup setup { page->PaperSize(), RoundToInt(page->PaperWidth()), RoundToInt(page->PaperHeight()),
-            BinOf(*page, i), DuplexOf(*page), page->Orientation() };
-        long double scaleX = 1, scaleY = 1;
-        if (options_.PrintMode == pmDefault) {
-            if (!(jobBegun_ && setup == last_))
-                printer_.SetupPage(page->PaperSize(), page->Orientation(), page->PaperWidth(), page->PaperHeight(),
-                    setup.Bin, setup.Duplex + 1, driverCopies);
-        } else {
-            bool same = jobBegun_ && setup.Bin == last_.Bin && setup.Orientation == last_.Orientation
-                && setup.Duplex == last_.Duplex;
-            if (!same) {
-                printer_.SetupPage(options_.PrintOnSheet, page->Orientation(), SheetWidth, SheetHeight, setup.Bin,
-                    setup.Duplex + 1, driverCopies);
-                SheetWidth = printer_.PaperWidth;
-                SheetHeight = printer_.PaperHeight;
-            }
-            scaleX = SheetWidth / page->PaperWidth();
-            scaleY = SheetHeight / page->PaperHeight();
-            pages_.PrintScale = std::min(scaleX, scaleY);
-        }
-        BeginDocOnce();
-        printer_.BeginPage();
-        Draw(i, printer_.DpiX / 96.0L * scaleX, printer_.DpiY / 96.0L * scaleY,
-            -printer_.LeftMargin * printer_.DpiX / 25.4L, -printer_.TopMargin * printer_.DpiY / 25.4L);
-        printer_.EndPage();
-        FinishSheet(i + 1);
-        last_ = setup;
+        scaleX = SheetWidth / page.PaperWidth();
+        scaleY = SheetHeight / page.PaperHeight();
+        pages_.PrintScale = std::min(scaleX, scaleY);
     }
-    return true;
+    BeginDocOnce();
+    printer_.BeginPage();
+    Draw(i, printer_.DpiX / 96.0L * scaleX, printer_.DpiY / 96.0L * scaleY,
+        -printer_.LeftMargin * printer_.DpiX / 25.4L, -printer_.TopMargin * printer_.DpiY / 25.4L);
+    printer_.EndPage();
+    FinishSheet(i + 1);
+    last_ = setup;
 }
 
 // pmSplit: a page larger than the sheet is cut into sheets that overlap by 3 mm.
 bool TqbxPrintRun::PrintSplit()
+{
+    return VisitPages([this](int i, TqbxReportPage* page) { return PrintSplitPage(i, *page); });
+}
+
+bool TqbxPrintRun::VisitPages(const std::function<bool(int index, TqbxReportPage* page)>& print)
 {
     int count = pages_.PageCount();
     for (int n = 0; n < count; ++n) {
@@ -200,7 +198,7 @@ bool TqbxPrintRun::PrintSplit()
             return false;
         }
         TqbxReportPage* page = PreparePage(i, options_.Collate ? copy_ : 1);
-        if (page && !PrintSplitPage(i, *page))
+        if (page && !print(i, page))
             return false;
     }
     return true;

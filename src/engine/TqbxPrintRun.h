@@ -50,7 +50,10 @@ private:
     TqbxDuplexMode DuplexOf(const TqbxReportPage& page) const;
     int BinOf(const TqbxReportPage& page, int index) const;
     bool PrintOne(); // one copy (or all copies, without collation): false when stopped
+    // Visits the selected pages in print order, each prepared for its copy; false when stopped.
+    bool VisitPages(const std::function<bool(int index, TqbxReportPage* page)>& print);
     bool PrintPages(); // pmDefault and pmScale
+    void PrintPage(int index, TqbxReportPage& page);
     bool PrintSplit();
     bool PrintSplitPage(int index, TqbxReportPage& page);
     bool PrintJoin();

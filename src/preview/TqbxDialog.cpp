@@ -3,7 +3,10 @@
 
 #include "formats/TqbxResources.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace qbx {
 
@@ -22,6 +25,16 @@ QString TqbxDialog::Text(int number)
 QString TqbxDialog::Text(const char* key)
 {
     return QString::fromStdString(TqbxResources::Instance().Get(key));
+}
+
+void TqbxDialog::AddOkCancel(QBoxLayout& layout)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout.addWidget(buttons);
 }
 
 void TqbxDialog::keyPressEvent(QKeyEvent* event)

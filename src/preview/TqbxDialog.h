@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+class QBoxLayout;
+
 namespace qbx {
 
 // A dialog created for one use by whoever shows it (on the stack, or with a Qt parent).
@@ -19,6 +21,8 @@ public:
     static QString Text(const char* key);
 
 protected:
+    // Appends the OK and Cancel buttons (texts 1 and 2), which accept and reject the dialog.
+    void AddOkCancel(QBoxLayout& layout);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,12 +79,7 @@ TqbxPageSettingsForm::TqbxPageSettingsForm(TqbxReportPage& page, TqbxReport& rep
     otherLayout->addWidget(ApplyToAllRB);
     ApplyToCurRB->setChecked(true);
     layout->addWidget(other);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*layout);
 
     FillPapers();
     updating_ = true;

@@ -3,7 +3,6 @@
 
 #include "platform/qt/QtConvert_p.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,12 +21,7 @@ TqbxPasswordForm::TqbxPasswordForm(const std::string& caption, const std::string
     // "*" for each character, whatever the style would show.
     PasswordE->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     layout->addWidget(PasswordE);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*layout);
     PasswordE->setFocus();
 }
 

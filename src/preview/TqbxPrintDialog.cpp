@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -128,12 +127,7 @@ TqbxPrintDialog::TqbxPrintDialog(TqbxReport& report, QWidget* parent)
     grid->addWidget(new QLabel(Text(211), this), 2, 0);
     grid->addWidget(OrderCB, 2, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TqbxPrintDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TqbxPrintDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*layout);
 
     const TqbxPrintOptions& options = report.PrintOptions;
     CopiesE->setValue(std::max(1, options.Copies));

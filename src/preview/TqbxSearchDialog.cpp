@@ -2,7 +2,6 @@
 #include "preview/TqbxSearchDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,12 +28,7 @@ TqbxSearchDialog::TqbxSearchDialog(QWidget* parent)
     optionsLayout->addWidget(TopCB);
     optionsLayout->addWidget(CaseCB);
     layout->addWidget(options);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(1));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(2));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*layout);
     TextE->setText(QString::fromStdString(LastText()));
     TextE->selectAll();
     TextE->setFocus();
