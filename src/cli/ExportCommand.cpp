@@ -9,7 +9,6 @@
 #include "cli/TerminalProgress.h"
 #include "engine/TqbxPreviewPages.h"
 #include "export/PageExportFilter.h"
-#include "platform/Files.h"
 #include "report/TqbxReport.h"
 
 #include <ostream>
@@ -23,17 +22,8 @@ int RunExport(const Options& options, std::ostream& err)
     TqbxPreviewPages& pages = report.PreviewPages();
     TerminalProgress progress(report, "qbx export", err);
     try {
-        if (Extension(options.Input) == ".qp3") {
-            pages.LoadFromFile(options.Input, true);
-        } else {
-            if (!LoadForRun(report, options))
-                return exitReportErrors; // the headless message box printed them
-            bool prepared = report.PrepareReport(true);
-            if (progress.Interrupted())
-                return progress.Stopped(options.Output);
-            if (!prepared)
-                return exitReportErrors;
-        }
+        if (int code = ReadyPages(report, options, progress, options.Output + " was not written"); code != exitSuccess)
+            return code;
     } catch (const Exception& e) {
         err << "qbx export: " << e.what() << "\n";
         return exitUsage;

@@ -7,7 +7,6 @@
 #include "cli/TerminalProgress.h"
 #include "engine/TqbxPreviewPages.h"
 #include "engine/TqbxPrinters.h"
-#include "platform/Files.h"
 #include "report/TqbxReport.h"
 
 #include <ostream>
@@ -50,17 +49,8 @@ int RunPrint(const Options& options, std::ostream& err)
     TqbxPreviewPages& pages = report.PreviewPages();
     TerminalProgress progress(report, "qbx print", err);
     try {
-        if (Extension(options.Input) == ".qp3") {
-            pages.LoadFromFile(options.Input, true);
-        } else {
-            if (!LoadForRun(report, options))
-                return exitReportErrors;
-            bool prepared = report.PrepareReport(true);
-            if (progress.Interrupted())
-                return progress.StoppedWith("nothing was printed");
-            if (!prepared)
-                return exitReportErrors;
-        }
+        if (int code = ReadyPages(report, options, progress, "nothing was printed"); code != exitSuccess)
+            return code;
         // The command line's choices stand in for the dialog's, for this print only.
         TqbxPrintOptions own;
         own.Assign(report.PrintOptions);

@@ -4,7 +4,9 @@
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 #include "cli/CommandLine.h"
+#include "cli/TerminalProgress.h"
 #include "engine/TqbxEngine.h"
+#include "engine/TqbxPreviewPages.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
@@ -65,6 +67,20 @@ bool LoadForRun(TqbxReport& report, const Options& options)
     if (!options.Variables.empty() && CurrentPlatform().GetUi().IsHeadless())
         report.Engine().DialogRunner = [](TqbxDialogPage&) { return static_cast<int>(mrOk); };
     return true;
+}
+
+int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone)
+{
+    if (Extension(options.Input) == ".qp3") {
+        report.PreviewPages().LoadFromFile(options.Input, true);
+        return exitSuccess;
+    }
+    if (!LoadForRun(report, options))
+        return exitReportErrors; // the headless message box printed them
+    bool prepared = report.PrepareReport(true);
+    if (progress.Interrupted())
+        return progress.StoppedWith(undone);
+    return prepared ? exitSuccess : exitReportErrors;
 }
 
 } // namespace qbx::cli

@@ -25,4 +25,12 @@ void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, 
 // had errors (the headless message box has printed them); raises for a data file that cannot be read.
 bool LoadForRun(TqbxReport& report, const Options& options);
 
+class TerminalProgress;
+
+// The pages of options.Input: a .qp3 is read as it is, a template is loaded with the run's inputs and
+// prepared. exitSuccess when they are ready; exitReportErrors when the template had errors; exitUsage
+// when Ctrl-C stopped the run (`undone` says what that leaves undone). Raises for a file that cannot
+// be read.
+int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone);
+
 } // namespace qbx::cli
