@@ -2,6 +2,7 @@
 #include "preview/TqbxDialog.h"
 
 #include "formats/TqbxResources.h"
+#include "report/PaperSizes.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -25,6 +26,14 @@ QString TqbxDialog::Text(int number)
 QString TqbxDialog::Text(const char* key)
 {
     return QString::fromStdString(TqbxResources::Instance().Get(key));
+}
+
+QString TqbxDialog::PaperText(const std::string& name, int code)
+{
+    long double width = 0, height = 0;
+    if (!name.empty() || !PaperDimensions(code, width, height))
+        return name.empty() ? QString::number(code) : QString::fromStdString(name);
+    return QStringLiteral("%1 x %2 mm").arg(static_cast<double>(width)).arg(static_cast<double>(height));
 }
 
 void TqbxDialog::AddOkCancel(QBoxLayout& layout)

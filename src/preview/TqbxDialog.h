@@ -19,6 +19,8 @@ public:
 
     static QString Text(int number);
     static QString Text(const char* key);
+    // A paper of a printer's list as shown: its name, or its size when the printer gives none.
+    static QString PaperText(const std::string& name, int code);
 
 protected:
     // Appends the OK and Cancel buttons (texts 1 and 2), which accept and reject the dialog.

@@ -2,6 +2,7 @@
 #include "preview/TqbxPageSettingsForm.h"
 
 #include "base/FloatText.h"
+#include "engine/TqbxPrinters.h"
 #include "platform/Settings.h"
 #include "report/PaperSizes.h"
 #include "report/TqbxReport.h"
@@ -19,17 +20,6 @@
 #include <QVBoxLayout>
 
 namespace qbx {
-namespace {
-
-QString PaperName(int code)
-{
-    long double w = 0, h = 0;
-    if (!PaperDimensions(code, w, h))
-        return {};
-    return QStringLiteral("%1 x %2 mm").arg(static_cast<double>(w), 0, 'g', 4).arg(static_cast<double>(h), 0, 'g', 4);
-}
-
-} // namespace
 
 TqbxPageSettingsForm::TqbxPageSettingsForm(TqbxReportPage& page, TqbxReport& report, QWidget* parent)
     : TqbxDialog("TqbxPageSettingsForm", parent)
@@ -99,13 +89,11 @@ TqbxPageSettingsForm::TqbxPageSettingsForm(TqbxReportPage& page, TqbxReport& rep
     connect(HeightE, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
 }
 
-// The papers of the paper table, behind the custom entry, as a printer without a driver lists them.
+// The current printer's papers, the custom entry first.
 void TqbxPageSettingsForm::FillPapers()
 {
-    PaperCB->addItem(Text("prCustom"), kCustomPaperSize);
-    for (int code = 1; code < kCustomPaperSize; ++code)
-        if (QString name = PaperName(code); !name.isEmpty())
-            PaperCB->addItem(name, code);
+    for (const auto& [name, code] : TqbxPrinters::Instance().Current().Papers)
+        PaperCB->addItem(PaperText(name, code), code);
 }
 
 QString TqbxPageSettingsForm::Shown(long double mm) const
@@ -129,15 +117,13 @@ void TqbxPageSettingsForm::PaperOrOrientationChosen()
     if (updating_)
         return;
     ShowOrientationPicture();
-    int code = PaperCB->currentData().toInt();
-    long double w = 0, h = 0;
-    if (code == kCustomPaperSize || !PaperDimensions(code, w, h))
-        return;
-    if (LandscapeRB->isChecked())
-        std::swap(w, h);
+    // The printer measures the paper it would print on.
+    TqbxCustomPrinter& printer = TqbxPrinters::Instance().Current();
+    printer.SelectPaper(PaperCB->currentData().toInt(), LandscapeRB->isChecked() ? poLandscape : poPortrait,
+        Read(*WidthE), Read(*HeightE));
     updating_ = true;
-    WidthE->setText(Shown(w));
-    HeightE->setText(Shown(h));
+    WidthE->setText(Shown(printer.PaperWidth));
+    HeightE->setText(Shown(printer.PaperHeight));
     updating_ = false;
 }
 

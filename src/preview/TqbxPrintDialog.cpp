@@ -177,12 +177,7 @@ void TqbxPrintDialog::FillSheets()
     for (const auto& [name, code] : TqbxPrinters::Instance().Current().Papers) {
         if (code == kCustomPaperSize)
             continue;
-        long double w = 0, h = 0;
-        QString shown = !name.empty() ? ToQString(name)
-            : PaperDimensions(code, w, h)
-            ? QStringLiteral("%1 x %2 mm").arg(static_cast<double>(w)).arg(static_cast<double>(h))
-            : QString::number(code);
-        SheetCB->addItem(shown, code);
+        SheetCB->addItem(PaperText(name, code), code);
     }
     int keep = SheetCB->findData(previous);
     SheetCB->setCurrentIndex(keep >= 0 ? keep : 0);
