@@ -188,7 +188,7 @@ void TqbxPreviewForm::ApplyButtons()
         { OpenB, (b & pbLoad) != 0 },
         { SaveB, (b & pbSave) != 0 },
         { ExportB, (b & pbExport) != 0 && !ExportFilters().empty() },
-        { PdfB, false },
+        { PdfB, (b & pbExportQuick) != 0 && PdfFilter() },
         { EmailB, false },
         { FindB, (b & pbFind) != 0 },
         { ZoomPlusB, (b & pbZoom) != 0 },
@@ -211,6 +211,14 @@ void TqbxPreviewForm::ApplyButtons()
     separators_[0]->setVisible((b & pbZoom) != 0);
     separators_[1]->setVisible((b & (pbPageSetup | pbEdit)) != 0);
     separators_[2]->setVisible((b & pbNavigator) != 0);
+}
+
+const TqbxExportFilterInfo* TqbxPreviewForm::PdfFilter() const
+{
+    for (const TqbxExportFilterInfo& filter : ExportFilters())
+        if (filter.Extension == ".pdf")
+            return &filter;
+    return nullptr;
 }
 
 void TqbxPreviewForm::BuildExportMenu()

@@ -66,6 +66,8 @@ private:
     void ShowPageStatus();
     void ApplyButtons();
     void BuildExportMenu();
+    // The registered PDF filter, which PdfB exports through; nullptr when there is none.
+    const TqbxExportFilterInfo* PdfFilter() const;
     void BuildPopupMenu();
     void CancelClicked();
     bool ReportHasDrillDown() const;

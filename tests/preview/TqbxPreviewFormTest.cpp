@@ -77,7 +77,7 @@ TEST_F(PreviewFormTest, ToolbarStatusAndBoxesComeFromTheTableAndTheOptions)
     EXPECT_EQ(w.CancelB->text(), "Close");
     EXPECT_EQ(w.ZoomCB->currentText(), "100%");
     EXPECT_TRUE(w.PrintB->isEnabled());
-    EXPECT_FALSE(Shown(w.PdfB));
+    EXPECT_EQ(Shown(w.PdfB), !ExportFilters().empty()) << "PdfB shows when a PDF filter is registered";
 
     // Zoom box: a typed percentage with blanks and a comma, then the whole-page item.
     w.ZoomCB->setEditText(" 62,5 % ");
@@ -115,6 +115,8 @@ TEST_F(PreviewFormTest, ExportSaveAndLoadThroughTheWindow)
     RegisterPageExportFilters();
     TqbxPreviewForm& w = Open();
     EXPECT_TRUE(Shown(w.ExportB));
+    EXPECT_TRUE(Shown(w.PdfB)) << "a PDF filter is registered";
+    EXPECT_FALSE(Shown(w.EmailB));
     ASSERT_NE(w.ExportB->menu(), nullptr);
     QStringList names;
     for (QAction* action : w.ExportB->menu()->actions())

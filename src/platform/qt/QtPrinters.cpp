@@ -60,6 +60,11 @@ int RoundedMillimetres(double mm)
 
 } // namespace
 
+TqbxPrinterCanvas::TqbxPrinterCanvas(QPrinter& printer, int dpi)
+    : QtCanvas(printer, dpi, true)
+{
+}
+
 QtPrinter::QtPrinter(const std::string& name)
     : TqbxCustomPrinter(name, "")
 {
@@ -176,7 +181,7 @@ void QtPrinter::BeginDoc()
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(QString::fromStdString(Name));
     }
-    canvas_ = std::make_unique<QtCanvas>(*printer_, DpiY, true);
+    canvas_ = std::make_unique<TqbxPrinterCanvas>(*printer_, DpiY);
     firstPage_ = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/TqbxPrinters.h"
 #include "platform/Printers.h"
+#include "platform/qt/QtCanvas.h"
 
 #include <memory>
 
@@ -12,7 +13,13 @@ class QPrinter;
 
 namespace qbx {
 
-class QtCanvas;
+// The surface of a print job: the printer's device at its resolution, so that text is laid out and
+// fonts are sized for the printer (one pixel is one printer dot).
+class TqbxPrinterCanvas : public QtCanvas
+{
+public:
+    TqbxPrinterCanvas(QPrinter& printer, int dpi);
+};
 
 // One installed printer. Owned by the printer list.
 class QtPrinter : public TqbxCustomPrinter
@@ -44,7 +51,7 @@ private:
     void ApplyLayout(int paper, TqbxPageOrientation orientation, long double width, long double height);
 
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QtCanvas> canvas_;
+    std::unique_ptr<TqbxPrinterCanvas> canvas_;
     bool firstPage_ = true;
     QPageLayout firstLayout_;
 };
