@@ -2,6 +2,7 @@
 // the close query, the key events handed to the report script and back, the window's position, the
 // caption rename rule, the hidden parent of controls, round trips through templates, and the engine's
 // dialog step with and without a display.
+#include "OutputFolder.h"
 #include "cli/CommandLine.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxEngine.h"
@@ -335,7 +336,7 @@ TEST_F(DialogPageTest, WithoutADisplayTheRunStopsWithAClearError)
     // The command line answers the dialogs with --var: they are not shown and the run goes on.
     std::ostringstream saved;
     report.SaveToStream(saved);
-    std::string file = std::string(QBX_TEST_OUTPUT) + "/dialog.qb3";
+    std::string file = test::OutputFolder("dialog") + "/dialog.qb3";
     std::ofstream(file) << saved.str();
     cli::Options options;
     options.Input = file;
