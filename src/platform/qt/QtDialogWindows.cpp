@@ -3,6 +3,7 @@
 #include "platform/qt/QtDialogWindows.h"
 
 #include "platform/qt/QtConvert_p.h"
+#include "platform/qt/QtKeys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,59 +19,6 @@
 
 namespace qbx {
 namespace {
-
-// Virtual-key codes of the keys that have one of their own; letters and digits are their characters.
-struct KeyCode
-{
-    int Qt, Virtual;
-};
-constexpr KeyCode kKeyCodes[] = {
-    { Qt::Key_Backspace, 8 },
-    { Qt::Key_Tab, 9 },
-    { Qt::Key_Return, 13 },
-    { Qt::Key_Enter, 13 },
-    { Qt::Key_Shift, 16 },
-    { Qt::Key_Control, 17 },
-    { Qt::Key_Alt, 18 },
-    { Qt::Key_Pause, 19 },
-    { Qt::Key_CapsLock, 20 },
-    { Qt::Key_Escape, 27 },
-    { Qt::Key_Space, 32 },
-    { Qt::Key_PageUp, 33 },
-    { Qt::Key_PageDown, 34 },
-    { Qt::Key_End, 35 },
-    { Qt::Key_Home, 36 },
-    { Qt::Key_Left, 37 },
-    { Qt::Key_Up, 38 },
-    { Qt::Key_Right, 39 },
-    { Qt::Key_Down, 40 },
-    { Qt::Key_Insert, 45 },
-    { Qt::Key_Delete, 46 },
-};
-
-int VirtualKey(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 0x70 + (qtKey - Qt::Key_F1);
-    for (const KeyCode& code : kKeyCodes)
-        if (code.Qt == qtKey)
-            return code.Virtual;
-    return qtKey & 0xFFFF;
-}
-
-int QtKey(int virtualKey)
-{
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
-        return virtualKey;
-    if (virtualKey >= 0x70 && virtualKey < 0x70 + 24)
-        return Qt::Key_F1 + (virtualKey - 0x70);
-    for (const KeyCode& code : kKeyCodes)
-        if (code.Virtual == virtualKey)
-            return code.Qt;
-    return virtualKey;
-}
 
 int ShiftFlags(Qt::KeyboardModifiers modifiers)
 {
@@ -287,7 +235,7 @@ bool TqbxDialogForm::PreviewKey(QKeyEvent& key, QObject* receiver)
     if (code == original && text == key.text())
         return false;
     // A handler changed the key: the control gets the changed one in place of the original.
-    QKeyEvent changed(key.type(), code == original ? key.key() : QtKey(code), key.modifiers(), text);
+    QKeyEvent changed(key.type(), code == original ? key.key() : QtKeyOfVirtual(code), key.modifiers(), text);
     resending_ = true;
     QCoreApplication::sendEvent(receiver, &changed);
     resending_ = false;

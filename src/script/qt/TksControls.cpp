@@ -5,6 +5,7 @@
 #include "base/Exceptions.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
+#include "platform/qt/QtKeys.h"
 #include "script/lib/TksStringList.h"
 
 #include <type_traits>
@@ -46,25 +47,6 @@ int ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoBu
 int ButtonOf(Qt::MouseButton button)
 {
     return button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : 0;
-}
-
-// The virtual-key code scripts know for a Qt key (letters and digits are their ASCII codes).
-int VirtualKey(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return 112 + (key - Qt::Key_F1);
-    static const std::pair<int, int> keys[] = { { Qt::Key_Backspace, 8 }, { Qt::Key_Tab, 9 }, { Qt::Key_Return, 13 },
-        { Qt::Key_Enter, 13 }, { Qt::Key_Shift, 16 }, { Qt::Key_Control, 17 }, { Qt::Key_Alt, 18 },
-        { Qt::Key_Pause, 19 }, { Qt::Key_CapsLock, 20 }, { Qt::Key_Escape, 27 }, { Qt::Key_Space, 32 },
-        { Qt::Key_PageUp, 33 }, { Qt::Key_PageDown, 34 }, { Qt::Key_End, 35 }, { Qt::Key_Home, 36 },
-        { Qt::Key_Left, 37 }, { Qt::Key_Up, 38 }, { Qt::Key_Right, 39 }, { Qt::Key_Down, 40 }, { Qt::Key_Insert, 45 },
-        { Qt::Key_Delete, 46 }, { Qt::Key_Help, 47 }, { Qt::Key_NumLock, 144 }, { Qt::Key_ScrollLock, 145 } };
-    for (const auto& [qt, vk] : keys)
-        if (qt == key)
-            return vk;
-    return key & 0xFFFF;
 }
 
 } // namespace

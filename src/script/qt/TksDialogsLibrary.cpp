@@ -2,6 +2,7 @@
 // MessageDlg, InputBox and InputQuery through the UI layer (headless: the message goes to standard
 // error and the default answer is taken).
 #include "base/Exceptions.h"
+#include "engine/TqbxPrinters.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "report/TqbxFont.h"
@@ -13,6 +14,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace qbx {
 namespace {
@@ -28,12 +32,29 @@ public:
     bool Execute();
 };
 
+// The printer setup dialog is the current printer's properties; the print dialog chooses the printer
+// that becomes current.
+bool ExecutePrinterDialog(bool setup)
+{
+    TqbxPrinters& printers = TqbxPrinters::Instance();
+    if (setup)
+        return printers.Current().ShowProperties();
+    QPrinter printer(QPrinterInfo::printerInfo(QString::fromStdString(printers.Current().Name)));
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    int index = printers.IndexOf(printer.printerName().toStdString());
+    if (index >= 0)
+        printers.SetPrinterIndex(index);
+    return true;
+}
+
 bool TksCommonDialog::Execute()
 {
     std::string kind = ScriptClassName();
-    if (kind == "TPrintDialog" || kind == "TPrinterSetupDialog")
-        throw ENotAvailable(kind + ".Execute is not available yet: printing is not built");
     RequireDisplayFor("a " + kind);
+    if (kind == "TPrintDialog" || kind == "TPrinterSetupDialog")
+        return ExecutePrinterDialog(kind == "TPrinterSetupDialog");
     QString title = QString::fromStdString(Title), dir = QString::fromStdString(InitialDir);
     QString filter = QString::fromStdString(Filter).replace('|', ";;");
     if (kind == "TOpenDialog" || kind == "TSaveDialog") {
