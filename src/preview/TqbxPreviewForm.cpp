@@ -95,7 +95,9 @@ void TqbxPreviewForm::CreateToolBar()
     PrintB = AddButton(101, 102, 2, [&p] { p.Print(); });
     OpenB = AddButton(103, 104, 0, [this] {
         Preview->LoadFromFile();
-        setWindowTitle(report_.ReportOptions.Name.empty() ? Text(100) : ToQString(report_.ReportOptions.Name));
+        TqbxReport* report = Preview->Report();
+        setWindowTitle(
+            !report || report->ReportOptions.Name.empty() ? Text(100) : ToQString(report->ReportOptions.Name));
     });
     SaveB = AddButton(105, 106, 1, [&p] { p.SaveToFile(); });
     ExportB = AddButton(107, 108, 3, [] {});
@@ -266,7 +268,9 @@ void TqbxPreviewForm::UpdateZoomBox()
 
 bool TqbxPreviewForm::ReportHasDrillDown() const
 {
-    for (TqbxComponent* object : report_.AllObjects())
+    if (!Preview->Report())
+        return false;
+    for (TqbxComponent* object : Preview->Report()->AllObjects())
         if (auto* header = dynamic_cast<TqbxGroupHeader*>(object); header && header->DrillDown)
             return true;
     return false;
@@ -283,7 +287,7 @@ void TqbxPreviewForm::UpdateControls()
     for (QAction* item : PopupMenu->actions())
         if (item != expandAllA_ && item != collapseAllA_ && !item->isSeparator())
             item->setEnabled(ready || item->text() == DesignerB->toolTip());
-    DesignerB->setEnabled(!running && report_.PreviewOptions.AllowEdit);
+    DesignerB->setEnabled(!running && Preview->Report() && Preview->Report()->PreviewOptions.AllowEdit);
     bool drill = !running && ReportHasDrillDown();
     expandAllA_->setVisible(drill);
     collapseAllA_->setVisible(drill);
@@ -311,7 +315,7 @@ void TqbxPreviewForm::ShowPanelStates(bool outline, bool thumbnails)
 void TqbxPreviewForm::ShowPageStatus()
 {
     int count = Preview->PageCount();
-    if (Preview->Running() && !report_.FinalPass)
+    if (Preview->Running() && Preview->Report() && !Preview->Report()->FinalPass)
         StatusPanels[0]->setText(Text("clFirstPass") + " " + QString::number(count));
     else
         StatusPanels[0]->setText(ToQString(FillPattern(
@@ -356,11 +360,14 @@ void TqbxPreviewForm::GoToTypedPage()
 
 void TqbxPreviewForm::SetAllDrillDowns(bool expand)
 {
+    TqbxReport* report = Preview->Report();
+    if (!report)
+        return;
     Preview->Lock();
-    for (TqbxComponent* object : report_.AllObjects())
+    for (TqbxComponent* object : report->AllObjects())
         if (auto* header = dynamic_cast<TqbxGroupHeader*>(object); header && header->DrillDown)
             header->ExpandDrillDown = expand;
-    report_.DrillDownList.clear();
+    report->DrillDownList.clear();
     Preview->Rebuild();
 }
 
@@ -411,8 +418,8 @@ void TqbxPreviewForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    if (report_.OnClosePreview)
-        report_.OnClosePreview(report_);
+    if (TqbxReport* report = Preview->Report(); report && report->OnClosePreview)
+        report->OnClosePreview(*report);
     if (modalLoop_)
         modalLoop_->quit();
 }

@@ -72,7 +72,7 @@ private:
     void CancelClicked();
     bool ReportHasDrillDown() const;
 
-    TqbxReport& report_;
+    TqbxReport& report_; // for Init only: afterwards the preview's report, which it forgets when it goes
     class QToolBar* toolBar_;
     QAction* separators_[3];
     QAction *expandAllA_, *collapseAllA_, *drillSeparatorA_;

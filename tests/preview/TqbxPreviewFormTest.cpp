@@ -159,6 +159,25 @@ TEST_F(PreviewFormTest, ClosingIsRefusedWhileARunGoesOnAndCancelStopsIt)
     EXPECT_TRUE(told);
 }
 
+TEST_F(PreviewFormTest, AWindowOutlivesItsReport)
+{
+    auto gone = std::make_unique<TqbxReport>();
+    test::PreparePeopleReport(*gone, "links.qb3");
+    gone->PreviewOptions.Maximized = false;
+    TqbxPreviewForm window(*gone);
+    window.Init();
+    window.show();
+    ASSERT_EQ(window.Preview->PageCount(), 3);
+    gone.reset();
+    EXPECT_EQ(window.Preview->Report(), nullptr);
+    EXPECT_EQ(window.Preview->PageCount(), 0);
+    window.UpdateControls();
+    window.Preview->Next();
+    window.ThumbB->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.close());
+}
+
 TEST_F(PreviewFormTest, ShowingAReportOpensTheWindowOrSaysWhyItCannot)
 {
     RegisterPreviewWindow();
