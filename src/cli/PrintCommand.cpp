@@ -51,6 +51,10 @@ int RunPrint(const Options& options, std::ostream& err)
     try {
         if (int code = ReadyPages(report, options, progress, "nothing was printed"); code != exitSuccess)
             return code;
+        if (!options.Pages.empty() && PrintPageNumbers(options.Pages, pages.PageCount()).empty()) {
+            err << "qbx print: no page of " << options.Input << " is in the range '" << options.Pages << "'\n";
+            return exitUsage;
+        }
         // The command line's choices stand in for the dialog's, for this print only.
         TqbxPrintOptions own;
         own.Assign(report.PrintOptions);

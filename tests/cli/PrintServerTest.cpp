@@ -62,6 +62,12 @@ TEST(PrintServer, QbxPrintReachesTheCupsPdfPrinter)
     EXPECT_NE(info.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos)
         << "the job's paper is its first page's: " << info;
     fs::remove(pdf);
+
+    std::string none;
+    EXPECT_EQ(
+        test::RunProgram(std::string(QBX_CLI_PATH) + " print " QBX_TEST_DATA "/prepared/small.qp3 --pages 9-", none),
+        2);
+    EXPECT_NE(none.find("no page of"), std::string::npos) << none;
 }
 
 } // namespace
