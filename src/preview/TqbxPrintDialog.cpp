@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,8 +151,16 @@ TqbxPrintDialog::TqbxPrintDialog(TqbxReport& report, QWidget* parent)
     connect(PrintModeCB, &QComboBox::activated, this, [this](int mode) { ModeChosen(mode); });
     connect(CollateCB, &QCheckBox::toggled, this, [this] { ShowCollatePicture(); });
     connect(PropertiesB, &QPushButton::clicked, this, [] { TqbxPrinters::Instance().Current().ShowProperties(); });
-    connect(PageNumbersE, &QLineEdit::textEdited, this, [this] { PageNumbersRB->setChecked(true); });
+    PageNumbersE->installEventFilter(this);
     connect(PageNumbersRB, &QRadioButton::clicked, this, [this] { PageNumbersE->setFocus(); });
+}
+
+bool TqbxPrintDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the range box chooses "Pages:".
+    if (watched == PageNumbersE && event->type() == QEvent::FocusIn)
+        PageNumbersRB->setChecked(true);
+    return TqbxDialog::eventFilter(watched, event);
 }
 
 void TqbxPrintDialog::ShowCollatePicture()

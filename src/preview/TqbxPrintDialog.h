@@ -45,6 +45,9 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void PrinterChosen(int index);
     void ModeChosen(int mode);

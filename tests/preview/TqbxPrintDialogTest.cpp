@@ -54,8 +54,10 @@ TEST_F(PrintDialogTest, RangeCopiesCollationAndPrinterReachTheJob)
         print.PrinterCB->setCurrentIndex(0);
         emit print.PrinterCB->activated(0);
         EXPECT_EQ(print.WhereL->text(), "Room 6");
+        QApplication::setActiveWindow(&print);
+        print.PageNumbersE->setFocus();
+        EXPECT_TRUE(print.PageNumbersRB->isChecked()) << "entering the range box chooses Pages:";
         QTest::keyClicks(print.PageNumbersE, "2-3");
-        EXPECT_TRUE(print.PageNumbersRB->isChecked()) << "typing a range chooses Pages:";
         print.CopiesE->setValue(2);
         print.CollateCB->setChecked(false);
         print.DuplexCB->setCurrentIndex(1);
