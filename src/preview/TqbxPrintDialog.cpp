@@ -60,93 +60,17 @@ TqbxPrintDialog::TqbxPrintDialog(TqbxReport& report, QWidget* parent)
 {
     setWindowTitle(Text(200));
     auto* layout = new QVBoxLayout(this);
-    QGridLayout* grid = nullptr;
-
-    layout->addWidget(Group(this, 201, grid));
-    PrinterCB = new QComboBox(this);
-    for (const std::string& name : TqbxPrinters::Instance().Names())
-        PrinterCB->addItem(ToQString(name));
-    WhereL = new QLabel(this);
-    PropertiesB = new QPushButton(Text(209), this);
-    FileCB = new QCheckBox(Text(210), this);
-    grid->addWidget(new QLabel(Text(212), this), 0, 0);
-    grid->addWidget(PrinterCB, 0, 1);
-    grid->addWidget(PropertiesB, 0, 2);
-    grid->addWidget(new QLabel(Text(208), this), 1, 0);
-    grid->addWidget(WhereL, 1, 1);
-    grid->addWidget(FileCB, 1, 2);
-
+    layout->addWidget(CreatePrinterGroup());
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
-    row->addWidget(Group(this, 202, grid));
-    AllRB = new QRadioButton(Text(3), this);
-    CurPageRB = new QRadioButton(Text(4), this);
-    PageNumbersRB = new QRadioButton(Text(5), this);
-    PageNumbersE = new QLineEdit(this);
-    auto* explanation = new QLabel(Text(9), this);
-    explanation->setWordWrap(true);
-    grid->addWidget(AllRB, 0, 0, 1, 2);
-    grid->addWidget(CurPageRB, 1, 0, 1, 2);
-    grid->addWidget(PageNumbersRB, 2, 0);
-    grid->addWidget(PageNumbersE, 2, 1);
-    grid->addWidget(explanation, 3, 0, 1, 2);
-
-    row->addWidget(Group(this, 205, grid));
-    CopiesE = new QSpinBox(this);
-    CopiesE->setRange(1, 9999);
-    CollateCB = new QCheckBox(Text(204), this);
-    CollatePicture = new QLabel(this);
-    grid->addWidget(new QLabel(Text(203), this), 0, 0);
-    grid->addWidget(CopiesE, 0, 1);
-    grid->addWidget(CollatePicture, 1, 0);
-    grid->addWidget(CollateCB, 1, 1);
-
+    row->addWidget(CreatePagesGroup());
+    row->addWidget(CreateCopiesGroup());
     row = new QHBoxLayout;
     layout->addLayout(row);
-    row->addWidget(Group(this, 213, grid));
-    PrintModeCB = new QComboBox(this);
-    for (const char* key : { "pmDefault", "pmSplit", "pmJoin", "pmScale" })
-        PrintModeCB->addItem(Text(key));
-    SheetCB = new QComboBox(this);
-    grid->addWidget(PrintModeCB, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(Text(214), this), 1, 0);
-    grid->addWidget(SheetCB, 1, 1);
-
-    row->addWidget(Group(this, 207, grid));
-    PrintPagesCB = new QComboBox(this);
-    for (const char* key : { "ppAll", "ppOdd", "ppEven" })
-        PrintPagesCB->addItem(Text(key));
-    DuplexCB = new QComboBox(this);
-    for (const char* key : { "dupDefault", "dupVert", "dupHorz", "dupSimpl" })
-        DuplexCB->addItem(Text(key));
-    OrderCB = new QComboBox(this);
-    OrderCB->addItems({ Text("poDirect"), Text("poReverse") });
-    grid->addWidget(new QLabel(Text(206), this), 0, 0);
-    grid->addWidget(PrintPagesCB, 0, 1);
-    grid->addWidget(new QLabel(Text(216), this), 1, 0);
-    grid->addWidget(DuplexCB, 1, 1);
-    grid->addWidget(new QLabel(Text(211), this), 2, 0);
-    grid->addWidget(OrderCB, 2, 1);
-
+    row->addWidget(CreateModeGroup());
+    row->addWidget(CreateOtherGroup());
     AddOkCancel(*layout);
-
-    const TqbxPrintOptions& options = report.PrintOptions;
-    CopiesE->setValue(std::max(1, options.Copies));
-    CollateCB->setChecked(options.Collate);
-    PageNumbersE->setText(ToQString(options.PageNumbers));
-    (options.PageNumbers.empty() ? AllRB : PageNumbersRB)->setChecked(true);
-    PrintPagesCB->setCurrentIndex(options.PrintPages);
-    OrderCB->setCurrentIndex(options.Reverse ? 1 : 0);
-    PrintModeCB->setCurrentIndex(options.PrintMode);
-    PrinterChosen(TqbxPrinters::Instance().PrinterIndex() >= 0 ? TqbxPrinters::Instance().PrinterIndex() : 0);
-    ModeChosen(options.PrintMode);
-    if (options.PrintMode != pmDefault) {
-        int sheet = SheetCB->findData(options.PrintOnSheet);
-        if (sheet >= 0)
-            SheetCB->setCurrentIndex(sheet);
-    }
-    ShowCollatePicture();
-
+    ShowOptions(report.PrintOptions);
     connect(PrinterCB, &QComboBox::activated, this, [this](int index) { PrinterChosen(index); });
     connect(PrintModeCB, &QComboBox::activated, this, [this](int mode) { ModeChosen(mode); });
     connect(CollateCB, &QCheckBox::toggled, this, [this] { ShowCollatePicture(); });
@@ -161,6 +85,113 @@ bool TqbxPrintDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == PageNumbersE && event->type() == QEvent::FocusIn)
         PageNumbersRB->setChecked(true);
     return TqbxDialog::eventFilter(watched, event);
+}
+
+QGroupBox* TqbxPrintDialog::CreatePrinterGroup()
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = Group(this, 201, grid);
+    PrinterCB = new QComboBox(this);
+    for (const std::string& name : TqbxPrinters::Instance().Names())
+        PrinterCB->addItem(ToQString(name));
+    WhereL = new QLabel(this);
+    PropertiesB = new QPushButton(Text(209), this);
+    FileCB = new QCheckBox(Text(210), this);
+    grid->addWidget(new QLabel(Text(212), this), 0, 0);
+    grid->addWidget(PrinterCB, 0, 1);
+    grid->addWidget(PropertiesB, 0, 2);
+    grid->addWidget(new QLabel(Text(208), this), 1, 0);
+    grid->addWidget(WhereL, 1, 1);
+    grid->addWidget(FileCB, 1, 2);
+    return group;
+}
+
+QGroupBox* TqbxPrintDialog::CreatePagesGroup()
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = Group(this, 202, grid);
+    AllRB = new QRadioButton(Text(3), this);
+    CurPageRB = new QRadioButton(Text(4), this);
+    PageNumbersRB = new QRadioButton(Text(5), this);
+    PageNumbersE = new QLineEdit(this);
+    auto* explanation = new QLabel(Text(9), this);
+    explanation->setWordWrap(true);
+    grid->addWidget(AllRB, 0, 0, 1, 2);
+    grid->addWidget(CurPageRB, 1, 0, 1, 2);
+    grid->addWidget(PageNumbersRB, 2, 0);
+    grid->addWidget(PageNumbersE, 2, 1);
+    grid->addWidget(explanation, 3, 0, 1, 2);
+    return group;
+}
+
+QGroupBox* TqbxPrintDialog::CreateCopiesGroup()
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = Group(this, 205, grid);
+    CopiesE = new QSpinBox(this);
+    CopiesE->setRange(1, 9999);
+    CollateCB = new QCheckBox(Text(204), this);
+    CollatePicture = new QLabel(this);
+    grid->addWidget(new QLabel(Text(203), this), 0, 0);
+    grid->addWidget(CopiesE, 0, 1);
+    grid->addWidget(CollatePicture, 1, 0);
+    grid->addWidget(CollateCB, 1, 1);
+    return group;
+}
+
+QGroupBox* TqbxPrintDialog::CreateModeGroup()
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = Group(this, 213, grid);
+    PrintModeCB = new QComboBox(this);
+    for (const char* key : { "pmDefault", "pmSplit", "pmJoin", "pmScale" })
+        PrintModeCB->addItem(Text(key));
+    SheetCB = new QComboBox(this);
+    grid->addWidget(PrintModeCB, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(Text(214), this), 1, 0);
+    grid->addWidget(SheetCB, 1, 1);
+    return group;
+}
+
+QGroupBox* TqbxPrintDialog::CreateOtherGroup()
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = Group(this, 207, grid);
+    auto choices = [this](std::initializer_list<const char*> keys) {
+        auto* box = new QComboBox(this);
+        for (const char* key : keys)
+            box->addItem(Text(key));
+        return box;
+    };
+    PrintPagesCB = choices({ "ppAll", "ppOdd", "ppEven" });
+    DuplexCB = choices({ "dupDefault", "dupVert", "dupHorz", "dupSimpl" });
+    OrderCB = choices({ "poDirect", "poReverse" });
+    const std::pair<int, QComboBox*> rows[] = { { 206, PrintPagesCB }, { 216, DuplexCB }, { 211, OrderCB } };
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(Text(rows[i].first), this), i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+    }
+    return group;
+}
+
+// The report's print options shown, and the current printer chosen.
+void TqbxPrintDialog::ShowOptions(const TqbxPrintOptions& options)
+{
+    CopiesE->setValue(std::max(1, options.Copies));
+    CollateCB->setChecked(options.Collate);
+    PageNumbersE->setText(ToQString(options.PageNumbers));
+    (options.PageNumbers.empty() ? AllRB : PageNumbersRB)->setChecked(true);
+    PrintPagesCB->setCurrentIndex(options.PrintPages);
+    OrderCB->setCurrentIndex(options.Reverse ? 1 : 0);
+    PrintModeCB->setCurrentIndex(options.PrintMode);
+    PrinterChosen(std::max(0, TqbxPrinters::Instance().PrinterIndex()));
+    ModeChosen(options.PrintMode);
+    if (options.PrintMode != pmDefault) {
+        int sheet = SheetCB->findData(options.PrintOnSheet);
+        if (sheet >= 0)
+            SheetCB->setCurrentIndex(sheet);
+    }
+    ShowCollatePicture();
 }
 
 void TqbxPrintDialog::ShowCollatePicture()

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "preview/TqbxDialog.h"
+#include "report/TqbxOptions.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGroupBox* CreatePrinterGroup();
+    QGroupBox* CreatePagesGroup();
+    QGroupBox* CreateCopiesGroup();
+    QGroupBox* CreateModeGroup();
+    QGroupBox* CreateOtherGroup();
+    void ShowOptions(const TqbxPrintOptions& options);
     void PrinterChosen(int index);
     void ModeChosen(int mode);
     void ShowCollatePicture();
