@@ -35,34 +35,10 @@ TqbxPageSettingsForm::TqbxPageSettingsForm(TqbxReportPage& page, TqbxReport& rep
 {
     setWindowTitle(Text(400));
     inches_ = report.OpenSettingsStore()->ReadInteger("Form.TqbxDesignerForm", "Units", 0) == 1;
-    QString unit = inches_ ? Text("uInch") : Text("uCm");
     auto* layout = new QVBoxLayout(this);
-    auto* size = new QGroupBox(Text(403), this);
-    auto* sizeGrid = new QGridLayout(size);
-    sizeGrid->addWidget(PaperCB, 0, 0, 1, 3);
-    sizeGrid->addWidget(new QLabel(Text(401), size), 1, 0);
-    sizeGrid->addWidget(WidthE, 1, 1);
-    sizeGrid->addWidget(new QLabel(unit, size), 1, 2);
-    sizeGrid->addWidget(new QLabel(Text(402), size), 2, 0);
-    sizeGrid->addWidget(HeightE, 2, 1);
-    sizeGrid->addWidget(new QLabel(unit, size), 2, 2);
-    layout->addWidget(size);
-    auto* orientation = new QGroupBox(Text(404), this);
-    auto* orientationGrid = new QGridLayout(orientation);
-    orientationGrid->addWidget(PortraitRB, 0, 0);
-    orientationGrid->addWidget(LandscapeRB, 1, 0);
-    orientationGrid->addWidget(orientationPicture_, 0, 1, 2, 1);
-    layout->addWidget(orientation);
-    auto* margins = new QGroupBox(Text(409), this);
-    auto* marginGrid = new QGridLayout(margins);
-    const int labels[4] = { 405, 406, 407, 408 };
-    for (int i = 0; i < 4; ++i) {
-        MarginE[i] = new QLineEdit(margins);
-        marginGrid->addWidget(new QLabel(Text(labels[i]), margins), i / 2, (i % 2) * 3);
-        marginGrid->addWidget(MarginE[i], i / 2, (i % 2) * 3 + 1);
-        marginGrid->addWidget(new QLabel(unit, margins), i / 2, (i % 2) * 3 + 2);
-    }
-    layout->addWidget(margins);
+    layout->addWidget(CreateSizeGroup());
+    layout->addWidget(CreateOrientationGroup());
+    layout->addWidget(CreateMarginsGroup());
     auto* other = new QGroupBox(Text(412), this);
     auto* otherLayout = new QVBoxLayout(other);
     otherLayout->addWidget(ApplyToCurRB);
@@ -70,23 +46,71 @@ TqbxPageSettingsForm::TqbxPageSettingsForm(TqbxReportPage& page, TqbxReport& rep
     ApplyToCurRB->setChecked(true);
     layout->addWidget(other);
     AddOkCancel(*layout);
-
     FillPapers();
-    updating_ = true;
-    int index = PaperCB->findData(page.PaperSize());
-    PaperCB->setCurrentIndex(index >= 0 ? index : 0);
-    WidthE->setText(Shown(page.PaperWidth()));
-    HeightE->setText(Shown(page.PaperHeight()));
-    const long double values[4] = { page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin };
-    for (int i = 0; i < 4; ++i)
-        MarginE[i]->setText(Shown(values[i]));
-    (page.Orientation() == poLandscape ? LandscapeRB : PortraitRB)->setChecked(true);
-    updating_ = false;
-    ShowOrientationPicture();
+    ShowPage();
     connect(PaperCB, &QComboBox::activated, this, [this] { PaperOrOrientationChosen(); });
     connect(PortraitRB, &QRadioButton::toggled, this, [this] { PaperOrOrientationChosen(); });
     connect(WidthE, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
     connect(HeightE, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
+}
+
+QString TqbxPageSettingsForm::Unit() const
+{
+    return inches_ ? Text("uInch") : Text("uCm");
+}
+
+QGroupBox* TqbxPageSettingsForm::CreateSizeGroup()
+{
+    auto* size = new QGroupBox(Text(403), this);
+    auto* grid = new QGridLayout(size);
+    grid->addWidget(PaperCB, 0, 0, 1, 3);
+    grid->addWidget(new QLabel(Text(401), size), 1, 0);
+    grid->addWidget(WidthE, 1, 1);
+    grid->addWidget(new QLabel(Unit(), size), 1, 2);
+    grid->addWidget(new QLabel(Text(402), size), 2, 0);
+    grid->addWidget(HeightE, 2, 1);
+    grid->addWidget(new QLabel(Unit(), size), 2, 2);
+    return size;
+}
+
+QGroupBox* TqbxPageSettingsForm::CreateOrientationGroup()
+{
+    auto* orientation = new QGroupBox(Text(404), this);
+    auto* grid = new QGridLayout(orientation);
+    grid->addWidget(PortraitRB, 0, 0);
+    grid->addWidget(LandscapeRB, 1, 0);
+    grid->addWidget(orientationPicture_, 0, 1, 2, 1);
+    return orientation;
+}
+
+// Left and top in the first row, right and bottom in the second.
+QGroupBox* TqbxPageSettingsForm::CreateMarginsGroup()
+{
+    auto* margins = new QGroupBox(Text(409), this);
+    auto* grid = new QGridLayout(margins);
+    const int labels[4] = { 405, 406, 407, 408 };
+    for (int i = 0; i < 4; ++i) {
+        MarginE[i] = new QLineEdit(margins);
+        grid->addWidget(new QLabel(Text(labels[i]), margins), i / 2, (i % 2) * 3);
+        grid->addWidget(MarginE[i], i / 2, (i % 2) * 3 + 1);
+        grid->addWidget(new QLabel(Unit(), margins), i / 2, (i % 2) * 3 + 2);
+    }
+    return margins;
+}
+
+void TqbxPageSettingsForm::ShowPage()
+{
+    updating_ = true;
+    int index = PaperCB->findData(page_.PaperSize());
+    PaperCB->setCurrentIndex(index >= 0 ? index : 0);
+    WidthE->setText(Shown(page_.PaperWidth()));
+    HeightE->setText(Shown(page_.PaperHeight()));
+    const long double values[4] = { page_.LeftMargin, page_.TopMargin, page_.RightMargin, page_.BottomMargin };
+    for (int i = 0; i < 4; ++i)
+        MarginE[i]->setText(Shown(values[i]));
+    (page_.Orientation() == poLandscape ? LandscapeRB : PortraitRB)->setChecked(true);
+    updating_ = false;
+    ShowOrientationPicture();
 }
 
 // The current printer's papers, the custom entry first.

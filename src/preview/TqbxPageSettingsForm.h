@@ -5,6 +5,7 @@
 #include "report/TqbxPages.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -34,6 +35,11 @@ public:
     void accept() override;
 
 private:
+    QGroupBox* CreateSizeGroup();
+    QGroupBox* CreateOrientationGroup();
+    QGroupBox* CreateMarginsGroup();
+    void ShowPage();
+    QString Unit() const;
     void FillPapers();
     void PaperOrOrientationChosen();
     void SizeEdited();
