@@ -79,8 +79,9 @@ public:
     virtual void DrawPage(
         int index, Canvas& canvas, long double scaleX, long double scaleY, long double offsetX, long double offsetY)
         = 0;
-    virtual TqbxObjectOverResult ObjectOver(
-        int index, int x, int y, bool click, long double scale, long double offsetX, long double offsetY)
+    // `button` is the mouse button of a click (0 left, 1 right, 2 middle) and `shift` its shift-state flags.
+    virtual TqbxObjectOverResult ObjectOver(int index, int x, int y, bool click, long double scale, long double offsetX,
+        long double offsetY, int button, int shift)
         = 0;
     virtual void AddFrom(TqbxReport& other) = 0;
     virtual void LoadFromStream(std::unique_ptr<std::istream> in, bool allowPartialLoading) = 0;

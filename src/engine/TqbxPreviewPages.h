@@ -53,8 +53,8 @@ public:
     void ModifyPage(int index, TqbxReportPage& page) override;
     void DrawPage(int index, Canvas& canvas, long double scaleX, long double scaleY, long double offsetX,
         long double offsetY) override;
-    TqbxObjectOverResult ObjectOver(
-        int index, int x, int y, bool click, long double scale, long double offsetX, long double offsetY) override;
+    TqbxObjectOverResult ObjectOver(int index, int x, int y, bool click, long double scale, long double offsetX,
+        long double offsetY, int button, int shift) override;
     void AddFrom(TqbxReport& other) override;
     void LoadFromStream(std::unique_ptr<std::istream> in, bool allowPartialLoading) override;
     void SaveToStream(std::ostream& out) override;

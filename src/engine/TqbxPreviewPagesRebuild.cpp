@@ -295,8 +295,8 @@ TRect TqbxPreviewPages::SheetRect(
         object, scale, scale, offsetX + left * qb01cm * scale, offsetY + page->TopMargin * qb01cm * scale);
 }
 
-TqbxObjectOverResult TqbxPreviewPages::ObjectOver(
-    int index, int x, int y, bool click, long double scale, long double offsetX, long double offsetY)
+TqbxObjectOverResult TqbxPreviewPages::ObjectOver(int index, int x, int y, bool click, long double scale,
+    long double offsetX, long double offsetY, int button, int shift)
 {
     TqbxObjectOverResult result;
     if ((Report.EngineRunning) || !PageItem(index))
@@ -355,11 +355,11 @@ TqbxObjectOverResult TqbxPreviewPages::ObjectOver(
         }
         bool modified = false;
         if (!view->OnPreviewClick().empty()) {
-            // The handler gets the view, the left button, no shift keys and whether it modified the view.
+            // The handler gets the view, the button, the shift state and whether it modified the view.
             Variant args = Variant::CreateArray({ { 0, 3 } });
             args.Element({ 0 }) = Variant(view->Handle());
-            args.Element({ 1 }) = Variant(0);
-            args.Element({ 2 }) = Variant(0);
+            args.Element({ 1 }) = Variant(button);
+            args.Element({ 2 }) = Variant(shift);
             args.Element({ 3 }) = Variant(false);
             try {
                 Report.RunScriptEventWithParams(view->OnPreviewClick(), args, true);
@@ -370,7 +370,7 @@ TqbxObjectOverResult TqbxPreviewPages::ObjectOver(
             }
         }
         if (Report.OnClickObject)
-            Report.OnClickObject(*view, modified);
+            Report.OnClickObject(*view, button, shift, modified);
         if (modified) {
             ModifyPage(index, *page);
             result.Repaint = true;

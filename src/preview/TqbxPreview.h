@@ -126,7 +126,8 @@ public:
     // The wheel: with Ctrl a zoom step of a tenth per notch, else 20 pixels per notch.
     void MouseWheel(int delta, bool ctrl);
     // The mouse over (or a click on) a page of `workspace`, handed to the store's ObjectOver.
-    void ObjectOver(TqbxPreviewWorkspace& workspace, QPoint point, Qt::MouseButton button, bool click);
+    void ObjectOver(TqbxPreviewWorkspace& workspace, QPoint point, Qt::MouseButton button,
+        Qt::KeyboardModifiers modifiers, bool click);
 
     TqbxPreviewWorkspace& Workspace() { return *workspace_; }
     TqbxPreviewWorkspace& ThumbnailWorkspace() { return *thumbnails_; }

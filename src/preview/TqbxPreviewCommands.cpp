@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtConvert_p.h"
+#include "platform/qt/QtKeys.h"
 #include "preview/TqbxPageSettingsForm.h"
 #include "preview/TqbxPreview.h"
 #include "preview/TqbxPreviewWorkspace.h"
@@ -313,17 +314,18 @@ void TqbxPreview::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void TqbxPreview::ObjectOver(TqbxPreviewWorkspace& workspace, QPoint point, Qt::MouseButton button, bool click)
+void TqbxPreview::ObjectOver(
+    TqbxPreviewWorkspace& workspace, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool click)
 {
-    (void)button; // the store's click handlers take the left button
     if (!pages_)
         return;
     int index = workspace.PageAtClientPoint(point.x(), point.y());
     if (index < 0)
         return;
     TRect page = workspace.PageRect(index);
+    int mouseButton = button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : 0;
     TqbxObjectOverResult result = pages_->ObjectOver(index, point.x(), point.y(), click, workspace.Zoom,
-        page.Left - workspace.HorzPosition(), page.Top - workspace.VertPosition());
+        page.Left - workspace.HorzPosition(), page.Top - workspace.VertPosition(), mouseButton, ShiftFlags(modifiers));
     workspace.viewport()->setCursor(CursorShape(result.Cursor));
     if (!click)
         return;

@@ -252,7 +252,7 @@ void TqbxPreviewWorkspace::mouseMoveEvent(QMouseEvent* event)
         lastPoint_ = point;
         return;
     }
-    preview_.ObjectOver(*this, point, Qt::NoButton, false);
+    preview_.ObjectOver(*this, point, Qt::NoButton, event->modifiers(), false);
 }
 
 void TqbxPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event)
@@ -268,7 +268,7 @@ void TqbxPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event)
     preview_.SetPageNo(index + 1);
     DisableUpdate = false;
     if (!IsThumbnail && event->button() != Qt::RightButton)
-        preview_.ObjectOver(*this, point, event->button(), true);
+        preview_.ObjectOver(*this, point, event->button(), event->modifiers(), true);
 }
 
 void TqbxPreviewWorkspace::mouseDoubleClickEvent(QMouseEvent* event)

@@ -137,7 +137,7 @@ public:
     std::function<void(const std::string& name, Variant& value)> OnGetValue; // asked for names it may know
     // The mouse over a view of a prepared page, and a click on one (which may modify the view).
     std::function<void(TqbxComponent& view)> OnMouseOverObject;
-    std::function<void(TqbxComponent& view, bool& modified)> OnClickObject;
+    std::function<void(TqbxComponent& view, int button, int shift, bool& modified)> OnClickObject;
     // Builds a page instance in place of the automatic band loop (it calls the engine's ShowBand).
     std::function<void(TqbxComponent& page)> OnManualBuild;
 

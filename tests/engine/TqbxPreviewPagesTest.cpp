@@ -334,20 +334,20 @@ TEST_F(StoreTest, TheMouseFollowsLinksAnchorsAndDrillDowns)
         store.AddPage(*page);
         store.AddObject(*band);
         store.AddObject(*header);
-        TqbxObjectOverResult over = store.ObjectOver(0, 50, 5, false, 1, 0, 0);
+        TqbxObjectOverResult over = store.ObjectOver(0, 50, 5, false, 1, 0, 0, 0, 0);
         EXPECT_EQ(over.Cursor, crHandPoint);
-        TqbxObjectOverResult click = store.ObjectOver(0, 50, 5, true, 1, 0, 0);
+        TqbxObjectOverResult click = store.ObjectOver(0, 50, 5, true, 1, 0, 0, 0, 0);
         EXPECT_EQ(click.ShowPage, row.showPage);
         EXPECT_EQ(click.ShowTop, row.showTop);
         EXPECT_EQ(click.OpenURL, row.openURL);
     }
     EXPECT_EQ(overs, 3);
-    TqbxObjectOverResult drill = store.ObjectOver(0, 50, 105, true, 1, 0, 0);
+    TqbxObjectOverResult drill = store.ObjectOver(0, 50, 105, true, 1, 0, 0, 0, 0);
     EXPECT_TRUE(drill.Rebuild);
     EXPECT_EQ(report.DrillDownList, (std::vector<std::string> { "GroupHeader1.7" }));
-    store.ObjectOver(0, 50, 105, true, 1, 0, 0);
+    store.ObjectOver(0, 50, 105, true, 1, 0, 0, 0, 0);
     EXPECT_TRUE(report.DrillDownList.empty()) << "a second click collapses the group again";
-    EXPECT_EQ(store.ObjectOver(0, 5, 500, true, 1, 0, 0).Cursor, 0) << "nothing there";
+    EXPECT_EQ(store.ObjectOver(0, 5, 500, true, 1, 0, 0, 0, 0).Cursor, 0) << "nothing there";
 }
 
 TEST_F(StoreTest, PicturesGoToTheCacheOnceAndComeBackByIndex)

@@ -20,12 +20,6 @@
 namespace qbx {
 namespace {
 
-int ShiftFlags(Qt::KeyboardModifiers modifiers)
-{
-    return ((modifiers & Qt::ShiftModifier) ? ssShift : 0) | ((modifiers & Qt::AltModifier) ? ssAlt : 0)
-        | ((modifiers & Qt::ControlModifier) ? ssCtrl : 0);
-}
-
 void Call(const std::function<void()>& handler)
 {
     if (handler)

@@ -1,9 +1,9 @@
 // The table between Qt's keys and virtual-key codes.
 #include "platform/qt/QtKeys.h"
 
-#include <utility>
+#include "platform/DialogWindows.h"
 
-#include <Qt>
+#include <utility>
 
 namespace qbx {
 namespace {
@@ -44,6 +44,12 @@ int QtKeyOfVirtual(int virtualKey)
         if (vk == virtualKey)
             return qt;
     return virtualKey;
+}
+
+int ShiftFlags(Qt::KeyboardModifiers modifiers)
+{
+    return ((modifiers & Qt::ShiftModifier) ? ssShift : 0) | ((modifiers & Qt::AltModifier) ? ssAlt : 0)
+        | ((modifiers & Qt::ControlModifier) ? ssCtrl : 0);
 }
 
 } // namespace qbx
