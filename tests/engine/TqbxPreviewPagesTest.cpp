@@ -342,6 +342,14 @@ TEST_F(StoreTest, TheMouseFollowsLinksAnchorsAndDrillDowns)
         EXPECT_EQ(click.OpenURL, row.openURL);
     }
     EXPECT_EQ(overs, 3);
+    int clickedButton = -1, clickedShift = -1;
+    report.OnClickObject = [&](TqbxComponent&, int button, int shift, bool&) {
+        clickedButton = button;
+        clickedShift = shift;
+    };
+    store.ObjectOver(0, 50, 5, true, 1, 0, 0, 2, 4);
+    EXPECT_EQ(clickedButton, 2) << "the middle button";
+    EXPECT_EQ(clickedShift, 4) << "with Ctrl";
     TqbxObjectOverResult drill = store.ObjectOver(0, 50, 105, true, 1, 0, 0, 0, 0);
     EXPECT_TRUE(drill.Rebuild);
     EXPECT_EQ(report.DrillDownList, (std::vector<std::string> { "GroupHeader1.7" }));
