@@ -23,6 +23,13 @@ int SheetPieces(long double page, long double sheet)
     return static_cast<int>(whole + 1);
 }
 
+TqbxSheetGrid SheetGrid(long double width, long double height, long double pieceWidth, long double pieceHeight)
+{
+    TqbxSheetGrid upright { SheetPieces(width, pieceWidth), SheetPieces(height, pieceHeight), false };
+    TqbxSheetGrid turned { SheetPieces(width, pieceHeight), SheetPieces(height, pieceWidth), true };
+    return turned.Columns * turned.Rows < upright.Columns * upright.Rows ? turned : upright;
+}
+
 TqbxPrintRun::TqbxPrintRun(TqbxPreviewPages& pages, TqbxCustomPrinter& printer, const TqbxPrintOptions& options)
     : pages_(pages)
     , printer_(printer)
@@ -206,14 +213,8 @@ bool TqbxPrintRun::VisitPages(const std::function<bool(int index, TqbxReportPage
 
 bool TqbxPrintRun::PrintSplitPage(int index, TqbxReportPage& page)
 {
-    long double pw = page.PaperWidth(), ph = page.PaperHeight(), sw = SheetWidth, sh = SheetHeight;
-    int columns = SheetPieces(pw, sw), rows = SheetPieces(ph, sh);
-    int turnedColumns = SheetPieces(pw, sh), turnedRows = SheetPieces(ph, sw);
-    bool turned = turnedColumns * turnedRows < columns * rows;
-    if (turned) {
-        columns = turnedColumns;
-        rows = turnedRows;
-    }
+    long double sw = SheetWidth, sh = SheetHeight;
+    auto [columns, rows, turned] = SheetGrid(page.PaperWidth(), page.PaperHeight(), sw, sh);
     TqbxPageOrientation orientation = turned ? poLandscape : poPortrait;
     if (!(jobBegun_ && splitTurnedSet_ && orientation == splitTurned_)) {
         printer_.SetupPage(options_.PrintOnSheet, orientation, sw, sh, BinOf(page, index), DuplexOf(page) + 1,
@@ -264,13 +265,9 @@ bool TqbxPrintRun::PrintJoin()
     if (!first)
         return true;
     long double pw = first->PaperWidth(), ph = first->PaperHeight(), sw = SheetWidth, sh = SheetHeight;
-    int columns = SheetPieces(sw, pw), rows = SheetPieces(sh, ph);
-    int turnedColumns = SheetPieces(sw, ph), turnedRows = SheetPieces(sh, pw);
-    bool turned = turnedColumns * turnedRows < columns * rows;
-    if (turned) {
-        columns = turnedRows;
-        rows = turnedColumns;
-    }
+    auto [columns, rows, turned] = SheetGrid(sw, sh, pw, ph);
+    if (turned)
+        std::swap(columns, rows); // the pages sit across the turned sheet
     long double cellWidth = printer_.DpiX / 25.4L * pw, cellHeight = printer_.DpiY / 25.4L * ph;
     if (!jobBegun_) {
         printer_.SetupPage(

@@ -16,6 +16,15 @@ class TqbxPreviewPages;
 // sheets takes that number, any other one more than fit whole.
 int SheetPieces(long double page, long double sheet);
 
+// A grid of pieces covering an area: its columns and rows, and whether the pieces are turned, which
+// is chosen when it needs fewer of them.
+struct TqbxSheetGrid
+{
+    int Columns = 0, Rows = 0;
+    bool Turned = false;
+};
+TqbxSheetGrid SheetGrid(long double width, long double height, long double pieceWidth, long double pieceHeight);
+
 // Made by the store's Print for one print and dropped afterwards; references the store and the printer.
 class TqbxPrintRun
 {
