@@ -8,6 +8,8 @@
 #include "engine/TqbxExportFilters.h"
 #include "export/PageExportFilter.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
 #include "preview/TqbxPageSettingsForm.h"
 #include "preview/TqbxPasswordForm.h"
 #include "preview/TqbxProgress.h"
@@ -181,6 +183,8 @@ TEST_F(PreviewFormTest, AWindowOutlivesItsReport)
 TEST_F(PreviewFormTest, ShowingAReportOpensTheWindowOrSaysWhyItCannot)
 {
     RegisterPreviewWindow();
+    if (!CurrentPlatform().GetUi().IsHeadless())
+        GTEST_SKIP() << "a modal preview on a display would wait for a user";
     report.EngineOptions.NewSilentMode = simSilent;
     report.ShowPreparedReport(); // modal, on a platform without a display
     EXPECT_NE(report.Errors.Text().find("cannot be shown without a display"), std::string::npos)

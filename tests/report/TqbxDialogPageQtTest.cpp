@@ -7,6 +7,7 @@
 #include "cli/RunInputs.h"
 #include "engine/TqbxEngine.h"
 #include "engine/TqbxPreviewPages.h"
+#include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtDialogWindows.h"
 #include "report/ClassBuilder.h"
@@ -326,6 +327,8 @@ TEST_F(DialogPageTest, ATemplateWithADialogPageRoundTrips)
 
 TEST_F(DialogPageTest, WithoutADisplayTheRunStopsWithAClearError)
 {
+    if (!CurrentPlatform().GetUi().IsHeadless())
+        GTEST_SKIP() << "on a display the dialog would wait for a user";
     report.Engine().DialogRunner = nullptr;
     EXPECT_FALSE(report.PrepareReport(true));
     EXPECT_NE(report.Errors.Text().find("asks for input in its dialog Ask and cannot run without a display"),
