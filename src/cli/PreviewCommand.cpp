@@ -30,7 +30,7 @@ bool AnyWindowShown()
 
 int RunPreview(const Options& options, std::ostream& err)
 {
-    if (CurrentPlatform().GetUi().IsHeadless()) {
+    if (!CanShowModalWindows()) {
         err << "qbx preview: there is no display to show the preview window on (is DISPLAY set?); "
                "use qbx export to write the pages to a file\n";
         return exitUsage;

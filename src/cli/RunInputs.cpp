@@ -64,7 +64,7 @@ bool LoadForRun(TqbxReport& report, const Options& options)
     for (const auto& [name, value] : options.Variables)
         report.Variables.Set(name, Variant(value));
     // Without a display nobody can answer a dialog page: the --var values stand for the answers.
-    if (!options.Variables.empty() && CurrentPlatform().GetUi().IsHeadless())
+    if (!options.Variables.empty() && !CanShowModalWindows())
         report.Engine().DialogRunner = [](TqbxDialogPage&) { return static_cast<int>(mrOk); };
     return true;
 }

@@ -135,7 +135,7 @@ bool TqbxEngine::RunDialogs()
         int result = 0;
         if (DialogRunner) {
             result = DialogRunner(*dialog);
-        } else if (CurrentPlatform().GetUi().IsHeadless()) {
+        } else if (!CanShowModalWindows()) {
             // A window nobody sees would wait forever.
             throw Exception("The report asks for input in its dialog " + dialog->Name()
                 + " and cannot run without a display (on the command line, --var gives the answers)");

@@ -2,11 +2,13 @@
 #include "platform/Platform.h"
 
 #include "base/Exceptions.h"
+#include "platform/Ui.h"
 
 namespace qbx {
 namespace {
 
 Platform* gPlatform = nullptr;
+bool gModalWhileHeadless = false;
 
 } // namespace
 
@@ -27,6 +29,16 @@ Platform& CurrentPlatform()
 bool HasPlatform()
 {
     return gPlatform != nullptr;
+}
+
+bool CanShowModalWindows()
+{
+    return gPlatform && (!gPlatform->GetUi().IsHeadless() || gModalWhileHeadless);
+}
+
+void SetModalWindowsWhileHeadless(bool allowed)
+{
+    gModalWhileHeadless = allowed;
 }
 
 } // namespace qbx

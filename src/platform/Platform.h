@@ -42,4 +42,10 @@ Platform* InstallPlatform(Platform* platform);
 Platform& CurrentPlatform();
 bool HasPlatform();
 
+// Whether a modal window can be answered: a platform with a display is installed, or a test has allowed
+// modal windows without one (it drives them offscreen). Where this is false, a modal window would wait
+// for nobody, so callers raise an error instead.
+bool CanShowModalWindows();
+void SetModalWindowsWhileHeadless(bool allowed);
+
 } // namespace qbx

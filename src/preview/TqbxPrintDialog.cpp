@@ -301,7 +301,7 @@ bool TqbxPrintDialog::Execute(TqbxReport& report, int& duplexChoice)
 void RegisterPrintDialog()
 {
     SetPrintDialog([](TqbxReport& report, int& duplexChoice) {
-        if (CurrentPlatform().GetUi().IsHeadless()) {
+        if (!CanShowModalWindows()) {
             CurrentPlatform().GetUi().MessageBox("The print dialog cannot be shown without a display",
                 TqbxResources::Instance().Get("mbError"), mtError);
             return false;

@@ -174,7 +174,7 @@ void TqbxReport::ShowPreparedReport()
     std::string problem;
     if (!PreviewWindowFactory())
         problem = "The preview window is not available in this program";
-    else if (PreviewOptions.Modal && CurrentPlatform().GetUi().IsHeadless())
+    else if (PreviewOptions.Modal && !CanShowModalWindows())
         problem = "The preview window cannot be shown without a display";
     if (!problem.empty()) {
         // Nothing can show the pages, so nothing is left to fill them for.

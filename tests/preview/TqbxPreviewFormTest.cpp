@@ -183,7 +183,7 @@ TEST_F(PreviewFormTest, AWindowOutlivesItsReport)
 TEST_F(PreviewFormTest, ShowingAReportOpensTheWindowOrSaysWhyItCannot)
 {
     RegisterPreviewWindow();
-    if (!CurrentPlatform().GetUi().IsHeadless())
+    if (CanShowModalWindows())
         GTEST_SKIP() << "a modal preview on a display would wait for a user";
     report.EngineOptions.NewSilentMode = simSilent;
     report.ShowPreparedReport(); // modal, on a platform without a display

@@ -327,7 +327,7 @@ TEST_F(DialogPageTest, ATemplateWithADialogPageRoundTrips)
 
 TEST_F(DialogPageTest, WithoutADisplayTheRunStopsWithAClearError)
 {
-    if (!CurrentPlatform().GetUi().IsHeadless())
+    if (CanShowModalWindows())
         GTEST_SKIP() << "on a display the dialog would wait for a user";
     report.Engine().DialogRunner = nullptr;
     EXPECT_FALSE(report.PrepareReport(true));

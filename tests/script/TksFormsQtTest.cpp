@@ -2,6 +2,7 @@
 // closed by a scripted modal result, control events bridged to procedures, the headless refusal, the
 // message functions, and drawing on a bitmap's canvas.
 #include "ScriptRun.h"
+#include "platform/Platform.h"
 #include "script/qt/TksControls.h"
 
 #include <QApplication>

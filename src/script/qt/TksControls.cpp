@@ -29,8 +29,6 @@
 namespace qbx {
 namespace {
 
-bool modalWhileHeadless = false;
-
 // Shift state bits as scripts see them (TShiftState).
 int ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton)
 {
@@ -282,19 +280,9 @@ void TksForm::SetModalResult(int result)
         Dialog("ModalResult").done(result);
 }
 
-void SetModalWindowsWhileHeadless(bool allowed)
-{
-    modalWhileHeadless = allowed;
-}
-
-bool ModalWindowsWhileHeadless()
-{
-    return modalWhileHeadless;
-}
-
 void RequireDisplayFor(const std::string& what)
 {
-    if (!HasPlatform() || (CurrentPlatform().GetUi().IsHeadless() && !modalWhileHeadless))
+    if (!CanShowModalWindows())
         throw ENotSupported("The script asks for input in " + what + " and cannot run without a display");
 }
 

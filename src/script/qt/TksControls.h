@@ -70,11 +70,7 @@ private:
     int modalResult_ = 0;
 };
 
-// Whether ShowModal may show a window although the platform is headless (tests drive such windows
-// offscreen); otherwise a headless ShowModal raises an error instead of waiting for nobody.
-void SetModalWindowsWhileHeadless(bool allowed);
-bool ModalWindowsWhileHeadless();
-// Raises the error of a window that needs a display, unless one may be shown.
+// Raises the error of a window that needs a display, unless one may be shown (CanShowModalWindows).
 void RequireDisplayFor(const std::string& what);
 
 // Makes the control of a class (TButton, TEdit, ...) for a constructor call.
