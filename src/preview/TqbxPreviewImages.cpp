@@ -2,8 +2,8 @@
 #include "preview/TqbxPreviewImages.h"
 
 #include "formats/TqbxResources.h"
+#include "platform/qt/QtConvert_p.h"
 
-#include <QImage>
 #include <QPixmap>
 
 namespace qbx {
@@ -14,14 +14,11 @@ QIcon PreviewButtonIcon(int index)
     if (index < 0 || index >= static_cast<int>(images.size()))
         return {};
     const ButtonImage& button = images[static_cast<std::size_t>(index)];
-    const RasterImage& raster = button.Image;
-    QImage image(raster.Width(), raster.Height(), QImage::Format_ARGB32);
-    std::uint32_t transparent = raster.IsEmpty() ? 0 : raster.Pixel(0, raster.Height() - 1);
-    for (int y = 0; y < raster.Height(); ++y)
-        for (int x = 0; x < raster.Width(); ++x) {
-            std::uint32_t pixel = raster.Pixel(x, y);
-            image.setPixel(x, y, pixel == transparent ? 0 : pixel);
-        }
+    QImage image = ToQImage(button.Image).copy();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (button.Image.PixelColor(x, y) == button.Transparent)
+                image.setPixel(x, y, 0);
     return QIcon(QPixmap::fromImage(image));
 }
 

@@ -448,16 +448,19 @@ void QtCanvas::DrawImage(const TRect& dest, const RasterImage& image)
 {
     if (image.IsEmpty() || dest.IsEmpty())
         return;
-    QImage source(reinterpret_cast<const uchar*>(image.Data()), image.Width(), image.Height(), image.Width() * 4,
-        QImage::Format_ARGB32);
-    painter_.drawImage(ToQRect(dest), source);
+    painter_.drawImage(ToQRect(dest), ToQImage(image));
 }
 
 RasterImage QtCanvas::Snapshot() const
 {
     if (!image_)
         throw ENotAvailable("This canvas draws on a device and has no pixels to read back");
-    QImage copy = image_->convertToFormat(QImage::Format_ARGB32);
+    return ToRasterImage(*image_);
+}
+
+RasterImage ToRasterImage(const QImage& image)
+{
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32);
     RasterImage out(copy.width(), copy.height());
     for (int y = 0; y < copy.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(copy.constScanLine(y));

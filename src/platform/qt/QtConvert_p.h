@@ -4,11 +4,13 @@
 #include "base/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Geometry.h"
+#include "platform/Pictures.h"
 
 #include <string_view>
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -35,6 +37,16 @@ inline QString ToQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
+
+// The picture's pixels as an image (a view on them: the picture must outlive it, or copy() it).
+inline QImage ToQImage(const RasterImage& picture)
+{
+    return QImage(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
+        picture.Width() * 4, QImage::Format_ARGB32);
+}
+
+// An image's pixels as a picture.
+RasterImage ToRasterImage(const QImage& image);
 
 // A QFont for a font description: pixel sizes, no kerning, full hinting, so advances are whole pixels.
 QFont ToQFont(const TFontDesc& font);

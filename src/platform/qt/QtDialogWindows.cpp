@@ -391,11 +391,7 @@ RasterImage QtDialogControl::Paint(int width, int height)
         QPainter painter(&image);
         widget_->render(&painter, {}, {}, QWidget::DrawChildren);
     }
-    RasterImage picture(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            picture.SetPixel(x, y, image.pixel(x, y));
-    return picture;
+    return ToRasterImage(image);
 }
 
 QWidget& TParentForm()
