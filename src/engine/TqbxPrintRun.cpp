@@ -123,6 +123,13 @@ int TqbxPrintRun::BinOf(const TqbxReportPage& page, int index) const
     return index == 0 ? page.Bin : page.BinOtherPages;
 }
 
+bool TqbxPrintRun::AbortJob()
+{
+    printer_.Abort(); // ends the job too
+    jobBegun_ = false;
+    return false;
+}
+
 void TqbxPrintRun::BeginDocOnce()
 {
     if (!jobBegun_)
@@ -199,11 +206,8 @@ bool TqbxPrintRun::VisitPages(const std::function<bool(int index, TqbxReportPage
         int i = options_.Reverse ? count - 1 - n : n;
         if (!Selected(i + 1))
             continue;
-        if (Terminated()) {
-            printer_.Abort();
-            jobBegun_ = false;
-            return false;
-        }
+        if (Terminated())
+            return AbortJob();
         TqbxReportPage* page = PreparePage(i, options_.Collate ? copy_ : 1);
         if (page && !print(i, page))
             return false;
@@ -216,11 +220,10 @@ bool TqbxPrintRun::PrintSplitPage(int index, TqbxReportPage& page)
     long double sw = SheetWidth, sh = SheetHeight;
     auto [columns, rows, turned] = SheetGrid(page.PaperWidth(), page.PaperHeight(), sw, sh);
     TqbxPageOrientation orientation = turned ? poLandscape : poPortrait;
-    if (!(jobBegun_ && splitTurnedSet_ && orientation == splitTurned_)) {
+    if (!(jobBegun_ && splitTurned_ == orientation)) {
         printer_.SetupPage(options_.PrintOnSheet, orientation, sw, sh, BinOf(page, index), DuplexOf(page) + 1,
             options_.Collate ? 1 : copies_);
         splitTurned_ = orientation;
-        splitTurnedSet_ = true;
     }
     BeginDocOnce();
     long double dpmX = printer_.DpiX / 25.4L, dpmY = printer_.DpiY / 25.4L;
@@ -293,15 +296,9 @@ bool TqbxPrintRun::PrintJoin()
             offsetY += cellHeight;
         }
         printer_.EndPage();
-        pages_.Report.Progress(ptPrinting, lastPlaced);
-        CurrentPlatform().GetUi().ProcessMessages();
-        if (Terminated()) {
-            printer_.Abort();
-            jobBegun_ = false;
-            return false;
-        }
-        ++sheetsPrinted_;
-        pages_.ClearPageCache();
+        FinishSheet(lastPlaced);
+        if (Terminated())
+            return AbortJob();
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "report/TqbxPages.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qbx {
@@ -67,6 +68,7 @@ private:
     bool PrintSplitPage(int index, TqbxReportPage& page);
     bool PrintJoin();
     void BeginDocOnce();
+    bool AbortJob(); // false, for the caller to stop with
     int Millimetres(long double mm, int dpi) const;
 
     TqbxPreviewPages& pages_;
@@ -77,8 +79,7 @@ private:
     int sheetsPrinted_ = 0;
     bool jobBegun_ = false;
     Setup last_;
-    bool splitTurnedSet_ = false;
-    TqbxPageOrientation splitTurned_ = poPortrait;
+    std::optional<TqbxPageOrientation> splitTurned_; // the sheet orientation split pages were set up for
 };
 
 } // namespace qbx

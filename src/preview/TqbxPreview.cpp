@@ -8,6 +8,8 @@
 #include "preview/TqbxPreviewWorkspace.h"
 #include "report/TqbxReport.h"
 
+#include <utility>
+
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -102,9 +104,12 @@ void TqbxPreview::Init(TqbxReport& report)
     search.LastFoundRecord = -1;
     workspace_->LastSearchedPage = 0;
     searchActive_ = false;
+    // The panels change the width the pages are laid out in: one layout after all of them.
+    bool locked = std::exchange(locked_, true);
     SetOutlineWidth(report.PreviewOptions.OutlineWidth);
     SetOutlineVisible(report.PreviewOptions.OutlineVisible);
     SetThumbnailVisible(report.PreviewOptions.ThumbnailVisible);
+    locked_ = locked;
     UpdatePages();
     UpdateOutline();
     First();
@@ -316,15 +321,7 @@ bool TqbxPreview::OutlineVisible() const
 
 void TqbxPreview::SetOutlineVisible(bool visible)
 {
-    bool changed = visible != OutlineVisible();
-    outline_->setVisible(visible);
-    if (visible)
-        thumbnails_->hide();
-    splitter_->setSizes({ outlineWidth_, outlineWidth_, std::max(0, width() - outlineWidth_) });
-    if (Owner)
-        Owner->ShowPanelStates(OutlineVisible(), ThumbnailVisible());
-    if (changed)
-        UpdatePages();
+    ShowSidePanel(*outline_, *thumbnails_, visible);
 }
 
 bool TqbxPreview::ThumbnailVisible() const
@@ -334,13 +331,19 @@ bool TqbxPreview::ThumbnailVisible() const
 
 void TqbxPreview::SetThumbnailVisible(bool visible)
 {
-    bool changed = visible != ThumbnailVisible();
-    thumbnails_->setVisible(visible);
-    if (visible) {
-        outline_->hide();
+    ShowSidePanel(*thumbnails_, *outline_, visible);
+    if (visible)
         thumbnails_->ClampPositions();
-    }
-    splitter_->setSizes({ outlineWidth_, outlineWidth_, std::max(0, width() - outlineWidth_) });
+}
+
+// The tree and the strip share the place left of the splitter: showing one hides the other.
+void TqbxPreview::ShowSidePanel(QWidget& panel, QWidget& other, bool visible)
+{
+    bool changed = visible == panel.isHidden();
+    panel.setVisible(visible);
+    if (visible)
+        other.hide();
+    SetOutlineWidth(outlineWidth_);
     if (Owner)
         Owner->ShowPanelStates(OutlineVisible(), ThumbnailVisible());
     if (changed)

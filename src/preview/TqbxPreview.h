@@ -149,6 +149,7 @@ private:
     void AddOutlineItems(QTreeWidgetItem* parent);
     void OutlineClicked(QTreeWidgetItem* item);
     void SetLocked(bool locked);
+    void ShowSidePanel(QWidget& panel, QWidget& other, bool visible);
     void RepaintWorkspaces();
     void SetPageNoQuietly(int pageNo);
     void RunSearch();

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtConvert_p.h"
+#include "preview/TqbxDialog.h"
 #include "preview/TqbxPreviewImages.h"
 #include "preview/TqbxPreviewWorkspace.h"
 #include "report/TqbxBands.h"
@@ -33,12 +34,12 @@ namespace {
 
 QString Text(int number)
 {
-    return ToQString(TqbxResources::Instance().GetByNumber(number));
+    return TqbxDialog::Text(number);
 }
 
 QString Text(const char* key)
 {
-    return ToQString(TqbxResources::Instance().Get(key));
+    return TqbxDialog::Text(key);
 }
 
 } // namespace
@@ -428,7 +429,7 @@ void TqbxPreviewForm::closeEvent(QCloseEvent* event)
 
 void TqbxPreviewForm::SetDesignedPosition()
 {
-    designedPosition_ = true;
+    // The window stays where it was placed: it is never centred on this platform.
 }
 
 void TqbxPreviewForm::ShowModal()

@@ -78,7 +78,6 @@ private:
     QAction *expandAllA_, *collapseAllA_, *drillSeparatorA_;
     bool fullScreen_ = false;
     bool wasMaximized_ = false;
-    bool designedPosition_ = false;
     bool applyingZoomText_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

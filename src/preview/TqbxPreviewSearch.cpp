@@ -43,11 +43,17 @@ TqbxSearchState& SearchState()
     return state;
 }
 
+Canvas& TqbxPageTextSearch::Measuring()
+{
+    if (!measuring_)
+        measuring_ = CurrentPlatform().CreateMeasuringCanvas(96);
+    return *measuring_;
+}
+
 void TqbxPageTextSearch::Record(TqbxCustomPreviewPages& pages, int index)
 {
-    std::unique_ptr<Canvas> measuring = CurrentPlatform().CreateMeasuringCanvas(96);
     TPoint size = pages.GetPageSize(index);
-    MetafileCanvas recorder({ size.X, size.Y }, *measuring);
+    MetafileCanvas recorder({ size.X, size.Y }, Measuring());
     pages.DrawPage(index, recorder, 1, 1, 0, 0);
     picture_ = recorder.TakePicture();
     recordedPage_ = index;
@@ -55,13 +61,12 @@ void TqbxPageTextSearch::Record(TqbxCustomPreviewPages& pages, int index)
 
 bool TqbxPageTextSearch::SearchRecordedPage(TqbxSearchState& state)
 {
-    std::unique_ptr<Canvas> measuring = CurrentPlatform().CreateMeasuringCanvas(96);
     state.RecordCount = 0;
     for (const CanvasCommand& command : picture_.Commands) {
         bool isText = command.Type == CanvasCommand::TextOut || command.Type == CanvasCommand::TextWrapped;
         if (isText && state.RecordCount > state.LastFoundRecord && Contains(command.Text, state)) {
             state.Found = true;
-            state.Rect = TextBounds(command, *measuring);
+            state.Rect = TextBounds(command, Measuring());
             state.LastFoundRecord = state.RecordCount;
             return true;
         }

@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/Metafile.h"
 
+#include <memory>
 #include <string>
 
 namespace qbx {
@@ -35,7 +36,9 @@ public:
 private:
     bool SearchRecordedPage(TqbxSearchState& state);
     void Record(TqbxCustomPreviewPages& pages, int index);
+    Canvas& Measuring(); // made on first use, kept for the recordings and the bounds of matches
 
+    std::unique_ptr<Canvas> measuring_;
     Metafile picture_;
     int recordedPage_ = -1;
 };
