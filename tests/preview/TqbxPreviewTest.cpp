@@ -5,6 +5,7 @@
 #include "preview/TqbxPreviewSearch.h"
 #include "preview/TqbxSearchDialog.h"
 #include "report/TqbxPages.h"
+#include "views/TqbxView.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -165,6 +166,27 @@ TEST_F(PreviewTest, OutlineNodesAndLinksJumpToTheirPlace)
     EXPECT_EQ(mainView().viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(mainView().viewport(), Qt::LeftButton, {}, link);
     EXPECT_EQ(preview.PageNo(), 3);
+}
+
+TEST_F(PreviewTest, AnAnchorLinkJumpsToTheAnchor)
+{
+    // "Last page" links to the anchor "Totals", 100 pixels into page 2's printable area.
+    TqbxReport anchored;
+    RegisterStandardClasses();
+    anchored.LoadFromFile(QBX_TEST_DATA "/templates-run/links.qb3", true);
+    static_cast<TqbxView&>(*anchored.FindObject("ToLast")).URL = "#Totals";
+    cli::AttachCsvData(anchored, { { "People", QBX_TEST_DATA "/templates-run/people.csv" } });
+    ASSERT_TRUE(anchored.PrepareReport(true)) << anchored.Errors.Text();
+    TqbxPreviewPages& pages = anchored.PreviewPages();
+    pages.CurPage = 1;
+    pages.AddAnchor("Totals", 100);
+    pages.CurPage = -1;
+    preview.Init(anchored);
+    QTest::mouseClick(
+        mainView().viewport(), Qt::LeftButton, {}, test::PagePoint(mainView(), 0, 10 * qb01cm + 20, 10 * qb01cm + 45));
+    int margin = RoundToInt((pages.GetPage(1)->TopMargin * qb01cm + 100) * mainView().Zoom);
+    EXPECT_EQ(mainView().VertPosition(), mainView().PageRect(1).Top + margin - 10);
+    EXPECT_EQ(preview.PageNo(), 2);
 }
 
 TEST_F(PreviewTest, SearchFindsTextOnALaterPageAndF3WaitsForAFind)
