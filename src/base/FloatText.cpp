@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,8 +75,48 @@ std::string FloatToText(long double value, int digits)
     return sign + FixedForm(mantissa, exponent);
 }
 
+namespace {
+
+// Plain decimals ("-12", "340.5"), the form of nearly every stored position and size, read without the
+// general parser: up to 19 digits make an exact integer, and one division by an exact power of ten
+// rounds it correctly, so the value is the one the general parser gives.
+bool TryPlainDecimal(std::string_view text, long double& value)
+{
+    std::size_t i = 0;
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 19)
+            return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    if (count == 0)
+        return false;
+    long double result = static_cast<long double>(digits);
+    long double scale = 1;
+    for (int k = 0; k < fraction; ++k)
+        scale *= 10; // exact: 10^19 fits the 64-bit mantissa
+    result /= scale;
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
 bool TryTextToFloat(std::string_view text, long double& value)
 {
+    if (TryPlainDecimal(text, value))
+        return true;
     std::string normal(TrimBlanks(text));
     if (normal.empty())
         return false;

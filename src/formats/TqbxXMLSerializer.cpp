@@ -247,7 +247,7 @@ void TqbxXMLSerializer::ApplyAttribute(TqbxPersistent& object, std::string_view 
         target = part->Nested(*target);
         name = rest;
     }
-    auto* component = dynamic_cast<TqbxComponent*>(target);
+    TqbxComponent* component = target->AsComponent();
     if (component && name.size() == 1) {
         switch (name[0]) {
         case 'l':

@@ -38,6 +38,7 @@ public:
 
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
+    TqbxComponent* AsComponent() override { return this; }
     void Assign(const TqbxPersistent& source) override;
 
     // Names.

@@ -10,6 +10,7 @@
 namespace qbx {
 
 class PropDataWriter;
+class TqbxComponent;
 class TqbxXMLSerializer;
 struct BinValue;
 
@@ -20,6 +21,9 @@ public:
 
     virtual const ClassInfo& GetClassInfo() const = 0;
     const std::string& ClassName() const { return GetClassInfo().ClassName(); }
+    // The object as a component, or nullptr: a virtual call where a cast down a deep class tree would
+    // cost far more, for the reader that applies every attribute of every rebuilt page.
+    virtual TqbxComponent* AsComponent() { return nullptr; }
 
     // Copies every published property the two classes share (nested objects by their own Assign).
     virtual void Assign(const TqbxPersistent& source);

@@ -3,6 +3,9 @@
 #include "base/FloatText.h"
 #include "base/Rounding.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace qbx {
@@ -84,6 +87,23 @@ TEST(FloatText, ReaderAcceptsPointOrComma)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'x1' is not a valid floating point value");
     }
+}
+
+// Plain decimals take a short path of their own; it must round exactly as the general reader does.
+TEST(FloatText, PlainDecimalsReadAsTheLibraryReadsThem)
+{
+    for (const char* text : { "0", "-0", "7", "-12", "340.5", "0.1", "-0.3", "5.", ".25", "37.795275590551181",
+             "9999999999999999999", "0.0000000000000000001", "1234567890.123456789", "-63.33333333333333" }) {
+        SCOPED_TRACE(text);
+        long double value = 0;
+        ASSERT_TRUE(TryTextToFloat(text, value));
+        long double expected = std::strtold(text, nullptr);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(std::signbit(value), std::signbit(expected));
+    }
+    long double v = 0;
+    for (const char* bad : { "-", ".", "1..2", "1.2.3", "-.", "99999999999999999999x" })
+        EXPECT_FALSE(TryTextToFloat(bad, v)) << bad;
 }
 
 TEST(FloatText, IntegerReader)
