@@ -1,5 +1,6 @@
-// Pages drawn on QPdfWriter at 600 dots per inch, each at its paper size; links, bookmarks and the
-// document information are collected on the way and written by FinishPdf.
+// Pages drawn on the PDF canvas at 600 dots per inch, each at its paper size and written as soon as it
+// is drawn; links, bookmarks and the document information are collected on the way and written by
+// FinishPdf.
 #include "export/PdfExport.h"
 
 #include "base/DateTime.h"
@@ -8,9 +9,9 @@
 #include "base/Unicode.h"
 #include "base/Units.h"
 #include "engine/TqbxPreviewPages.h"
+#include "export/PdfDocument.h"
 #include "formats/TqbxXML.h"
 #include "platform/Files.h"
-#include "platform/qt/QtCanvas.h"
 #include "report/TqbxPages.h"
 #include "report/TqbxReport.h"
 #include "views/TqbxView.h"
@@ -19,10 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
-
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 
 namespace qbx {
 namespace {
@@ -54,8 +51,7 @@ PdfExportFilter::PdfExportFilter(TqbxPreviewPages& pages, const ExportSettings& 
 
 PdfExportFilter::~PdfExportFilter()
 {
-    canvas_.reset();
-    writer_.reset();
+    document_.reset();
     if (!drawn_.empty())
         std::remove(drawn_.c_str());
 }
@@ -63,10 +59,7 @@ PdfExportFilter::~PdfExportFilter()
 void PdfExportFilter::OnBeginDoc()
 {
     drawn_ = CreateTempFile("qbx-pdf-");
-    writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(drawn_));
-    writer_->setResolution(kPdfDpi);
-    writer_->setCreator("qbx");
-    writer_->setPdfVersion(settings_.PdfA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_6);
+    document_ = std::make_unique<PdfDocument>(drawn_, kPdfDpi, settings_.PdfA);
     outputPage_.assign(static_cast<std::size_t>(pages_.PageCount()), -1);
     topMargin_.assign(outputPage_.size(), 0);
     int n = 0;
@@ -78,15 +71,12 @@ void PdfExportFilter::OnBeginPage(int index, TqbxReportPage& page)
 {
     currentIndex_ = index;
     topMargin_[static_cast<std::size_t>(index)] = page.TopMargin * qb01cm;
-    QPageSize size(QSizeF(static_cast<double>(page.PaperWidth()), static_cast<double>(page.PaperHeight())),
-        QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    writer_->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    if (!canvas_)
-        canvas_ = std::make_unique<QtCanvas>(*writer_, kPdfDpi, true);
-    else if (!writer_->newPage())
-        throw EFileError("Cannot start page " + std::to_string(index + 1) + " of " + settings_.Output);
+    PdfCanvas& canvas
+        = document_->BeginPage(static_cast<double>(page.PaperWidth()), static_cast<double>(page.PaperHeight()));
     long double scale = static_cast<long double>(kPdfDpi) / qbxScreenDpi;
-    pages_.DrawPage(index, *canvas_, scale, scale, 0, 0);
+    pages_.DrawPage(index, canvas, scale, scale, 0, 0);
+    document_->EndPage();
+    ++pagesWritten_;
 }
 
 void PdfExportFilter::OnData(TqbxComponent& object)
@@ -103,13 +93,13 @@ void PdfExportFilter::OnData(TqbxComponent& object)
 
 void PdfExportFilter::OnEndDoc()
 {
-    if (!canvas_ && !pages_.Report.Terminated)
+    if (pagesWritten_ == 0 && !pages_.Report.Terminated)
         throw EFileError(
             "Cannot write file " + settings_.Output + ": no page is in the range '" + settings_.Pages + "'");
-    canvas_.reset(); // ends the painter: the last page and the fonts are written
-    writer_.reset();
     if (pages_.Report.Terminated)
         return; // an interrupted export leaves no file
+    document_->Finish(); // the fonts, the page tree and the catalog
+    document_.reset();
     for (PdfLink& link : content_.Links) {
         if (link.Uri[0] == '@' || link.Uri[0] == '#') {
             link.Target = TargetOfUrl(link.Uri);

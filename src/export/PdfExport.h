@@ -1,4 +1,4 @@
-// Export to PDF: every page drawn by the screen's drawing code on Qt's PDF device (text as text, fonts
+// Export to PDF: every page drawn by the screen's drawing code on the PDF canvas (text as text, fonts
 // embedded as subsets, each page at its own paper size and written as it is drawn), then finished with
 // the document information, bookmarks from the outline, links from the views' URLs, and PDF/A-2b
 // metadata when asked.
@@ -9,11 +9,9 @@
 
 #include <memory>
 
-class QPdfWriter;
-
 namespace qbx {
 
-class QtCanvas;
+class PdfDocument;
 class TqbxXMLItem;
 
 class PdfExportFilter : public PageExportFilter
@@ -34,8 +32,8 @@ private:
     PdfInfo DocumentInfo() const;
 
     std::string drawn_; // the drawn pages, before finishing
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<QtCanvas> canvas_;
+    std::unique_ptr<PdfDocument> document_;
+    int pagesWritten_ = 0;
     std::vector<int> outputPage_; // per store page: its 0-based page in the file, -1 when left out
     std::vector<long double> topMargin_; // per store page drawn: its top margin in pixels
     int currentIndex_ = -1;

@@ -3,7 +3,9 @@
 
 #include "platform/Metafile.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
 
 namespace qbx {
@@ -52,6 +54,43 @@ std::span<const int> PenDashPattern(TPenStyle style)
         return kDashDotDot;
     }
     return kSolid;
+}
+
+std::vector<TPoint> LinePixels(TPoint from, TPoint to)
+{
+    std::vector<TPoint> pixels;
+    int dx = std::abs(to.X - from.X), dy = -std::abs(to.Y - from.Y);
+    int sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+    int error = dx + dy;
+    TPoint p = from;
+    while (p != to) {
+        pixels.push_back(p);
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.X += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.Y += sy;
+        }
+    }
+    return pixels;
+}
+
+TRect StraightLineRect(TPoint from, TPoint to, int width)
+{
+    width = std::max(1, width);
+    int across = -(width / 2);
+    int x0 = from.X == to.X ? from.X + across : std::min(from.X, to.X + 1);
+    int y0 = from.Y == to.Y ? from.Y + across : std::min(from.Y, to.Y + 1);
+    int w = from.X == to.X ? width : std::abs(to.X - from.X);
+    int h = from.Y == to.Y ? width : std::abs(to.Y - from.Y);
+    if (from.X < to.X)
+        x0 = from.X;
+    if (from.Y < to.Y)
+        y0 = from.Y;
+    return { x0, y0, x0 + w, y0 + h };
 }
 
 } // namespace qbx

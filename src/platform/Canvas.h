@@ -146,4 +146,25 @@ private:
 // The dash pattern of a one-pixel pen: lengths of drawn and skipped runs, starting with a drawn one.
 std::span<const int> PenDashPattern(TPenStyle style);
 
+// The pixels of a line from `from` to `to`, end point excluded (Bresenham).
+std::vector<TPoint> LinePixels(TPoint from, TPoint to);
+// Walks the pixels of a one-pixel line in the pen style's dash pattern: `paint(pixel, drawn)` for each
+// pixel, drawn for the dashes and not for the gaps.
+template <typename F> void ForEachPenPixel(const std::vector<TPoint>& pixels, TPenStyle style, F paint)
+{
+    std::span<const int> pattern = PenDashPattern(style);
+    std::size_t segment = 0;
+    int left = pattern[0];
+    for (const TPoint& p : pixels) {
+        paint(p, segment % 2 == 0);
+        if (style != psSolid && --left == 0) {
+            segment = (segment + 1) % pattern.size();
+            left = pattern[segment];
+        }
+    }
+}
+// The fill of a straight (horizontal or vertical) line from `from` up to, not including, `to`, `width`
+// pixels across and centred on it.
+TRect StraightLineRect(TPoint from, TPoint to, int width);
+
 } // namespace qbx

@@ -41,29 +41,6 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
     return Qt::NoBrush;
 }
 
-// The pixels of a line from `from` to `to`, end point excluded (Bresenham).
-std::vector<TPoint> LinePixels(TPoint from, TPoint to)
-{
-    std::vector<TPoint> pixels;
-    int dx = std::abs(to.X - from.X), dy = -std::abs(to.Y - from.Y);
-    int sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
-    int error = dx + dy;
-    TPoint p = from;
-    while (p != to) {
-        pixels.push_back(p);
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            p.X += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            p.Y += sy;
-        }
-    }
-    return pixels;
-}
-
 } // namespace
 
 QFont ToQFont(const TFontDesc& font)
@@ -161,20 +138,12 @@ void QtCanvas::StrokeShape(const std::function<void()>& draw)
 void QtCanvas::PlotPixels(const std::vector<TPoint>& pixels)
 {
     // Styled one-pixel pens follow the dash pattern pixel by pixel; gaps take the brush colour when opaque.
-    std::span<const int> pattern = PenDashPattern(Pen.Style);
     QColor on = ToQColor(Pen.Color), off = ToQColor(Brush.Color);
     bool paintGaps = Pen.Style != psSolid && BkMode == bkOpaque && Brush.Color != clNone;
-    std::size_t segment = 0;
-    int left = pattern[0];
-    for (const TPoint& p : pixels) {
-        bool drawn = segment % 2 == 0;
+    ForEachPenPixel(pixels, Pen.Style, [&](TPoint p, bool drawn) {
         if (drawn || paintGaps)
             painter_.fillRect(p.X, p.Y, 1, 1, drawn ? on : off);
-        if (Pen.Style != psSolid && --left == 0) {
-            segment = (segment + 1) % pattern.size();
-            left = pattern[segment];
-        }
-    }
+    });
 }
 
 void QtCanvas::DrawLine(TPoint from, TPoint to)
@@ -185,17 +154,7 @@ void QtCanvas::DrawLine(TPoint from, TPoint to)
     if (straight && (Pen.Style == psSolid || Pen.Width > 1)) {
         // A straight run is one fill from the start up to, not including, the end point; a wide pen
         // spreads across the line, centred on it (dash styles apply to one-pixel pens only).
-        int width = std::max(1, Pen.Width);
-        int across = -(width / 2);
-        int x0 = from.X == to.X ? from.X + across : std::min(from.X, to.X + 1);
-        int y0 = from.Y == to.Y ? from.Y + across : std::min(from.Y, to.Y + 1);
-        int w = from.X == to.X ? width : std::abs(to.X - from.X);
-        int h = from.Y == to.Y ? width : std::abs(to.Y - from.Y);
-        if (from.X < to.X)
-            x0 = from.X;
-        if (from.Y < to.Y)
-            y0 = from.Y;
-        painter_.fillRect(x0, y0, w, h, ToQColor(Pen.Color));
+        painter_.fillRect(ToQRect(StraightLineRect(from, to, Pen.Width)), ToQColor(Pen.Color));
         return;
     }
     if (Pen.Width <= 1) {
@@ -265,47 +224,9 @@ TFontMetrics QtCanvas::FontMetrics()
     return QtGlyphs::Of(Font).Metrics();
 }
 
-namespace {
-
-// The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
-{
-    char16_t c = text[i];
-    units = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    return c;
-}
-
-// Calls `f(index, units, codePoint, x)` for each character at its whole-pixel position: from `pos`
-// rightwards, or leftwards from it for right-to-left text; a surrogate pair advances as one.
-template <typename F>
-void ForEachCharacter(std::u16string_view text, const std::vector<int>& advances, int pos, bool rightToLeft, F f)
-{
-    std::size_t units = 1;
-    for (std::size_t i = 0; i < text.size(); i += units) {
-        char32_t c = CodePointAt(text, i, units);
-        int advance = advances[i] + (units == 2 ? advances[i + 1] : 0);
-        if (rightToLeft)
-            pos -= advance;
-        f(i, units, c, pos);
-        if (!rightToLeft)
-            pos += advance;
-    }
-}
-
-} // namespace
-
 std::vector<int> QtCanvas::CharAdvances(std::u16string_view text)
 {
-    QtGlyphs& glyphs = QtGlyphs::Of(Font);
-    std::vector<int> advances(text.size(), 0);
-    std::size_t units = 1;
-    for (std::size_t i = 0; i < text.size(); i += units)
-        advances[i] = glyphs.Advance(CodePointAt(text, i, units));
-    return advances;
+    return QtGlyphs::Of(Font).Advances(text);
 }
 
 void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options)

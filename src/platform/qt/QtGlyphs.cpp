@@ -44,6 +44,15 @@ int QtGlyphs::Advance(char32_t codePoint)
     return advance;
 }
 
+std::vector<int> QtGlyphs::Advances(std::u16string_view text)
+{
+    std::vector<int> advances(text.size(), 0);
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units)
+        advances[i] = Advance(CodePointAt(text, i, units));
+    return advances;
+}
+
 QtGlyph QtGlyphs::Glyph(char32_t codePoint)
 {
     auto found = glyphs_.find(codePoint);
@@ -80,6 +89,17 @@ QtGlyph QtGlyphs::Fallback(char32_t codePoint)
         glyph.Font = static_cast<int>(fonts_.size() - 1);
     }
     return glyph;
+}
+
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    char16_t c = text[i];
+    units = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    return c;
 }
 
 } // namespace qbx

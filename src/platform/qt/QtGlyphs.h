@@ -5,6 +5,7 @@
 
 #include "platform/Fonts.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     const TFontMetrics& Metrics() const { return metrics_; }
     // The advance of a character (a code point; one above U+FFFF advances as its surrogate pair).
     int Advance(char32_t codePoint);
+    // The whole-pixel advance of each UTF-16 unit of the text (0 for the second unit of a pair).
+    std::vector<int> Advances(std::u16string_view text);
     QtGlyph Glyph(char32_t codePoint);
     const QRawFont& Font(int index) const { return fonts_[static_cast<std::size_t>(index)]; }
 
@@ -43,5 +46,25 @@ private:
     std::unordered_map<char32_t, QtGlyph> glyphs_;
     std::unordered_map<char32_t, int> advances_;
 };
+
+// The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units);
+
+// Calls `f(index, units, codePoint, x)` for each character at its whole-pixel position: from `pos`
+// rightwards, or leftwards from it for right-to-left text; a surrogate pair advances as one.
+template <typename F>
+void ForEachCharacter(std::u16string_view text, const std::vector<int>& advances, int pos, bool rightToLeft, F f)
+{
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        char32_t c = CodePointAt(text, i, units);
+        int advance = advances[i] + (units == 2 ? advances[i + 1] : 0);
+        if (rightToLeft)
+            pos -= advance;
+        f(i, units, c, pos);
+        if (!rightToLeft)
+            pos += advance;
+    }
+}
 
 } // namespace qbx

@@ -1,0 +1,645 @@
+// PDF page content drawn with the screen canvas's pixel rules and font tables.
+#include "export/PdfCanvas.h"
+
+#include "base/Colors.h"
+#include "export/PdfFile.h"
+#include "export/PdfFonts.h"
+#include "platform/Pictures.h"
+#include "platform/qt/QtGlyphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace qbx {
+namespace {
+
+constexpr double kKappa = 0.5522847498; // Bezier handle length of a quarter circle
+
+void AppendHexGlyph(std::string& out, unsigned glyph)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += hex[(glyph >> 12) & 15];
+    out += hex[(glyph >> 8) & 15];
+    out += hex[(glyph >> 4) & 15];
+    out += hex[glyph & 15];
+}
+
+std::uint64_t Fingerprint(const RasterImage& image)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(static_cast<std::uint64_t>(image.Width()));
+    mix(static_cast<std::uint64_t>(image.Height()));
+    const std::uint32_t* pixels = image.Data();
+    for (std::size_t i = 0, n = static_cast<std::size_t>(image.Width()) * image.Height(); i < n; ++i)
+        mix(pixels[i]);
+    return hash;
+}
+
+} // namespace
+
+PdfCanvas::PdfCanvas(PdfResources& resources, int dpi)
+    : resources_(resources)
+    , dpi_(dpi)
+{
+}
+
+void PdfCanvas::BeginPage(int width, int height, double heightPoints)
+{
+    width_ = width;
+    height_ = height;
+    content_.clear();
+    fontsUsed_.clear();
+    imagesUsed_.clear();
+    clip_.reset();
+    savedClips_.clear();
+    openStates_ = 0;
+    ForgetState();
+    // Device pixels from the top-left corner, y downwards; lines end flat and join mitred, as on screen.
+    double scale = 72.0 / dpi_;
+    content_ += "q ";
+    AppendNumber(content_, scale);
+    content_ += " 0 0 ";
+    AppendNumber(content_, -scale);
+    content_ += " 0 ";
+    AppendNumber(content_, heightPoints);
+    content_ += " cm 0 J 0 j\n";
+}
+
+std::string PdfCanvas::Content()
+{
+    for (; openStates_ > 0; --openStates_)
+        content_ += "Q\n";
+    savedClips_.clear();
+    return content_ + "Q\n";
+}
+
+std::string PdfCanvas::ResourceDictionary() const
+{
+    std::string out = "<<";
+    auto entries = [&](const char* kind, const std::map<std::string, int>& used) {
+        if (used.empty())
+            return;
+        out += kind;
+        out += "<<";
+        for (const auto& [name, id] : used)
+            out += "/" + name + " " + std::to_string(id) + " 0 R";
+        out += ">>";
+    };
+    entries("/Font", fontsUsed_);
+    entries("/XObject", imagesUsed_);
+    return out + ">>";
+}
+
+void PdfCanvas::ForgetState()
+{
+    fill_.reset();
+    stroke_.reset();
+    lineWidth_ = -1;
+    dash_ = psSolid;
+}
+
+void PdfCanvas::SetFill(TColor color)
+{
+    if (fill_ == color)
+        return;
+    fill_ = color;
+    TColor rgb = ColorToRGB(color);
+    AppendNumber(content_, RedOf(rgb) / 255.0);
+    content_ += ' ';
+    AppendNumber(content_, GreenOf(rgb) / 255.0);
+    content_ += ' ';
+    AppendNumber(content_, BlueOf(rgb) / 255.0);
+    content_ += " rg\n";
+}
+
+void PdfCanvas::SetStroke(TColor color, double width, TPenStyle style)
+{
+    if (stroke_ != color) {
+        stroke_ = color;
+        TColor rgb = ColorToRGB(color);
+        AppendNumber(content_, RedOf(rgb) / 255.0);
+        content_ += ' ';
+        AppendNumber(content_, GreenOf(rgb) / 255.0);
+        content_ += ' ';
+        AppendNumber(content_, BlueOf(rgb) / 255.0);
+        content_ += " RG\n";
+    }
+    if (lineWidth_ != width) {
+        lineWidth_ = width;
+        AppendNumber(content_, width);
+        content_ += " w\n";
+    }
+    if (dash_ != style) {
+        dash_ = style;
+        content_ += '[';
+        if (style != psSolid)
+            for (int length : PenDashPattern(style)) {
+                AppendNumber(content_, static_cast<long long>(length));
+                content_ += ' ';
+            }
+        content_ += "] 0 d\n";
+    }
+}
+
+void PdfCanvas::AppendRect(const TRect& rect)
+{
+    AppendNumber(content_, static_cast<long long>(rect.Left));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(rect.Top));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(rect.Width()));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(rect.Height()));
+    content_ += " re\n";
+}
+
+void PdfCanvas::AppendRoundRect(double left, double top, double right, double bottom, double rx, double ry)
+{
+    rx = std::min(rx, (right - left) / 2);
+    ry = std::min(ry, (bottom - top) / 2);
+    double kx = rx * kKappa, ky = ry * kKappa;
+    auto point = [&](double x, double y) {
+        AppendNumber(content_, x);
+        content_ += ' ';
+        AppendNumber(content_, y);
+        content_ += ' ';
+    };
+    auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+        point(x1, y1);
+        point(x2, y2);
+        point(x3, y3);
+        content_ += "c\n";
+    };
+    point(left + rx, top);
+    content_ += "m\n";
+    point(right - rx, top);
+    content_ += "l\n";
+    curve(right - rx + kx, top, right, top + ry - ky, right, top + ry);
+    point(right, bottom - ry);
+    content_ += "l\n";
+    curve(right, bottom - ry + ky, right - rx + kx, bottom, right - rx, bottom);
+    point(left + rx, bottom);
+    content_ += "l\n";
+    curve(left + rx - kx, bottom, left, bottom - ry + ky, left, bottom - ry);
+    point(left, top + ry);
+    content_ += "l\n";
+    curve(left, top + ry - ky, left + rx - kx, top, left + rx, top);
+    content_ += "h\n";
+}
+
+// Hatched brushes: lines of the brush colour every 8 screen pixels, over what lies below.
+void PdfCanvas::HatchClipped(const TRect& bounds, bool evenOdd)
+{
+    double step = 8.0 * dpi_ / 96, width = std::max(1.0, dpi_ / 96.0);
+    content_ += evenOdd ? "q W* n\n" : "q W n\n"; // the path the caller built is the clip
+    SetStroke(Brush.Color, width, psSolid);
+    double h = bounds.Height();
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        AppendNumber(content_, x1);
+        content_ += ' ';
+        AppendNumber(content_, y1);
+        content_ += " m ";
+        AppendNumber(content_, x2);
+        content_ += ' ';
+        AppendNumber(content_, y2);
+        content_ += " l\n";
+    };
+    bool horizontal = Brush.Style == bsHorizontal || Brush.Style == bsCross;
+    bool vertical = Brush.Style == bsVertical || Brush.Style == bsCross;
+    bool forward = Brush.Style == bsFDiagonal || Brush.Style == bsDiagCross;
+    bool backward = Brush.Style == bsBDiagonal || Brush.Style == bsDiagCross;
+    // The lines lie on the screen's hatch grid, counted from the page's corner: rows 3 and columns 4
+    // of every 8 pixels.
+    double unit = dpi_ / 96.0;
+    auto first = [&](double from, double offset) { return std::ceil((from - offset) / step) * step + offset; };
+    for (double y = first(bounds.Top, 3.5 * unit); horizontal && y < bounds.Bottom; y += step)
+        line(bounds.Left, y, bounds.Right, y);
+    for (double x = first(bounds.Left, 4.5 * unit); vertical && x < bounds.Right; x += step)
+        line(x, bounds.Top, x, bounds.Bottom);
+    for (double d = first(bounds.Left - h, 0); (forward || backward) && d < bounds.Right; d += step) {
+        if (forward)
+            line(d, bounds.Top, d + h, bounds.Bottom);
+        if (backward)
+            line(d, bounds.Bottom, d + h, bounds.Top);
+    }
+    content_ += "S\nQ\n";
+    ForgetState();
+}
+
+void PdfCanvas::FillWithBrush(const std::function<void()>& path, const TRect& bounds, bool evenOdd)
+{
+    if (Brush.Style == bsClear || Brush.Color == clNone)
+        return;
+    if (Brush.Style != bsSolid) {
+        path();
+        HatchClipped(bounds, evenOdd);
+        return;
+    }
+    SetFill(Brush.Color);
+    path();
+    content_ += evenOdd ? "f*\n" : "f\n";
+}
+
+void PdfCanvas::StrokeWithPen(const std::function<void()>& path)
+{
+    if (Pen.Color == clNone || Pen.Width < 0)
+        return;
+    int width = std::max(1, Pen.Width);
+    TPenStyle style = width <= 1 ? Pen.Style : psSolid;
+    if (style != psSolid && BkMode == bkOpaque && Brush.Color != clNone) {
+        SetStroke(Brush.Color, width, psSolid);
+        path();
+        content_ += "S\n";
+    }
+    SetStroke(Pen.Color, width, style);
+    path();
+    content_ += "S\n";
+}
+
+void PdfCanvas::FillRect(const TRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    FillWithBrush([&] { AppendRect(rect); }, rect);
+}
+
+void PdfCanvas::PlotPixels(const std::vector<TPoint>& pixels)
+{
+    // Styled one-pixel pens follow the dash pattern pixel by pixel; gaps take the brush colour when opaque.
+    bool paintGaps = Pen.Style != psSolid && BkMode == bkOpaque && Brush.Color != clNone;
+    for (bool drawnPass : { true, false }) {
+        if (!drawnPass && !paintGaps)
+            break;
+        std::string rects;
+        ForEachPenPixel(pixels, Pen.Style, [&](TPoint p, bool drawn) {
+            if (drawn != drawnPass)
+                return;
+            AppendNumber(rects, static_cast<long long>(p.X));
+            rects += ' ';
+            AppendNumber(rects, static_cast<long long>(p.Y));
+            rects += " 1 1 re\n";
+        });
+        if (rects.empty())
+            continue;
+        SetFill(drawnPass ? Pen.Color : Brush.Color);
+        content_ += rects + "f\n";
+    }
+}
+
+void PdfCanvas::DrawLine(TPoint from, TPoint to)
+{
+    if (Pen.Color == clNone || from == to)
+        return;
+    bool straight = from.X == to.X || from.Y == to.Y;
+    if (straight && (Pen.Style == psSolid || Pen.Width > 1)) {
+        SetFill(Pen.Color);
+        AppendRect(StraightLineRect(from, to, Pen.Width));
+        content_ += "f\n";
+        return;
+    }
+    if (Pen.Width <= 1) {
+        PlotPixels(LinePixels(from, to));
+        return;
+    }
+    StrokeWithPen([&] {
+        AppendNumber(content_, from.X + 0.5);
+        content_ += ' ';
+        AppendNumber(content_, from.Y + 0.5);
+        content_ += " m ";
+        AppendNumber(content_, to.X + 0.5);
+        content_ += ' ';
+        AppendNumber(content_, to.Y + 0.5);
+        content_ += " l\n";
+    });
+}
+
+void PdfCanvas::Rectangle(const TRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    bool outline = Pen.Color != clNone;
+    TRect inner = outline ? TRect { rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1 } : rect;
+    FillRect(inner);
+    if (!outline)
+        return;
+    if (rect.Width() == 1 || rect.Height() == 1) {
+        BrushScope pen(*this, { Pen.Color, bsSolid });
+        FillRect(rect);
+        return;
+    }
+    TPoint corners[5] = { { rect.Left, rect.Top }, { rect.Right - 1, rect.Top }, { rect.Right - 1, rect.Bottom - 1 },
+        { rect.Left, rect.Bottom - 1 }, { rect.Left, rect.Top } };
+    Polyline(corners);
+}
+
+void PdfCanvas::RoundRect(const TRect& rect, int cornerWidth, int cornerHeight)
+{
+    double rx = cornerWidth / 2.0, ry = cornerHeight / 2.0;
+    FillWithBrush([&] { AppendRoundRect(rect.Left, rect.Top, rect.Right, rect.Bottom, rx, ry); }, rect);
+    StrokeWithPen(
+        [&] { AppendRoundRect(rect.Left + 0.5, rect.Top + 0.5, rect.Right - 0.5, rect.Bottom - 0.5, rx, ry); });
+}
+
+void PdfCanvas::Ellipse(const TRect& rect)
+{
+    FillWithBrush(
+        [&] { AppendRoundRect(rect.Left, rect.Top, rect.Right, rect.Bottom, rect.Width() / 2.0, rect.Height() / 2.0); },
+        rect);
+    StrokeWithPen([&] {
+        AppendRoundRect(rect.Left + 0.5, rect.Top + 0.5, rect.Right - 0.5, rect.Bottom - 0.5, rect.Width() / 2.0,
+            rect.Height() / 2.0);
+    });
+}
+
+void PdfCanvas::Polygon(std::span<const TPoint> points)
+{
+    if (points.empty())
+        return;
+    FillWithBrush(
+        [&] {
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                AppendNumber(content_, static_cast<long long>(points[i].X));
+                content_ += ' ';
+                AppendNumber(content_, static_cast<long long>(points[i].Y));
+                content_ += i == 0 ? " m\n" : " l\n";
+            }
+            content_ += "h\n";
+        },
+        { 0, 0, width_, height_ }, true);
+    if (points.size() < 2)
+        return;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        DrawLine(points[i], points[(i + 1) % points.size()]);
+}
+
+void PdfCanvas::Polyline(std::span<const TPoint> points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1], points[i]);
+    if (!points.empty())
+        MoveTo(points.back().X, points.back().Y);
+}
+
+TFontMetrics PdfCanvas::FontMetrics()
+{
+    return QtGlyphs::Of(Font).Metrics();
+}
+
+std::vector<int> PdfCanvas::CharAdvances(std::u16string_view text)
+{
+    return QtGlyphs::Of(Font).Advances(text);
+}
+
+void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options)
+{
+    if (text.empty())
+        return;
+    std::vector<int> advances(options.Advances.begin(), options.Advances.end());
+    if (advances.size() != text.size())
+        advances = CharAdvances(text);
+    QtGlyphs& glyphs = QtGlyphs::Of(Font);
+    const TFontMetrics& metrics = glyphs.Metrics();
+    int total = 0;
+    for (int a : advances)
+        total += a;
+    // A clip the text's cell lies within is left out: it would cost a graphics state for nothing.
+    const std::optional<TRect>& clip = options.Clip;
+    bool inside = clip && Font.Escapement == 0 && x >= clip->Left && y >= clip->Top && x + total <= clip->Right
+        && y + metrics.Height <= clip->Bottom;
+    bool clipped = clip && !inside;
+    bool transformed = clipped || Font.Escapement != 0;
+    int ox = x, oy = y;
+    if (transformed) {
+        content_ += "q\n";
+        if (clipped) {
+            AppendRect(*clip);
+            content_ += "W n\n";
+        }
+        if (Font.Escapement != 0) {
+            double angle = -Font.Escapement / 10.0 * std::numbers::pi / 180;
+            double c = std::cos(angle), s = std::sin(angle);
+            for (double v : { c, s, -s, c }) {
+                AppendNumber(content_, v);
+                content_ += ' ';
+            }
+            AppendNumber(content_, static_cast<long long>(x));
+            content_ += ' ';
+            AppendNumber(content_, static_cast<long long>(y));
+            content_ += " cm\n";
+            ox = oy = 0;
+        }
+    }
+    if (BkMode == bkOpaque && Brush.Color != clNone) {
+        SetFill(Brush.Color);
+        AppendRect({ ox, oy, ox + total, oy + metrics.Height });
+        content_ += "f\n";
+    }
+    SetFill(Font.Color);
+    int baseline = oy + metrics.Ascent;
+    WriteGlyphs(glyphs, text, advances, ox, baseline, options.RightToLeft ? total : 0, options.RightToLeft);
+    const QRawFont& face = glyphs.Font(0);
+    int thickness = std::max(1, static_cast<int>(std::lround(face.lineThickness())));
+    if (Font.Style & fsUnderline) {
+        int top = baseline + static_cast<int>(std::lround(face.underlinePosition()));
+        AppendRect({ ox, top, ox + total, top + thickness });
+        content_ += "f\n";
+    }
+    if (Font.Style & fsStrikeOut) {
+        int top = baseline - static_cast<int>(std::lround(face.ascent() / 3));
+        AppendRect({ ox, top, ox + total, top + thickness });
+        content_ += "f\n";
+    }
+    if (transformed) {
+        content_ += "Q\n";
+        ForgetState();
+    }
+}
+
+// One text object; each run of one face is a positioned array whose adjustments put every glyph on
+// its whole-pixel position (the measured and the drawn text agree exactly).
+void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x,
+    int baseline, int start, bool rightToLeft)
+{
+    int runFace = -1;
+    PdfFont* font = nullptr;
+    double size = 1, expected = 0;
+    bool open = false;
+    content_ += "BT\n";
+    auto close = [&] {
+        if (open)
+            content_ += ">]TJ\n";
+        open = false;
+    };
+    ForEachCharacter(text, advances, x + start, rightToLeft, [&](std::size_t, std::size_t, char32_t c, int at) {
+        QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
+        if (glyph.Index == 0)
+            return;
+        if (glyph.Font != runFace) {
+            close();
+            runFace = glyph.Font;
+            font = &resources_.Fonts.Of(glyphs, runFace);
+            fontsUsed_[font->Resource()] = font->Id();
+            size = std::max(1.0, glyphs.Font(runFace).pixelSize());
+            content_ += '/' + font->Resource() + ' ';
+            AppendNumber(content_, size);
+            content_ += " Tf 1 0 0 -1 ";
+            AppendNumber(content_, static_cast<long long>(at));
+            content_ += ' ';
+            AppendNumber(content_, static_cast<long long>(baseline));
+            content_ += " Tm\n[<";
+            open = true;
+            expected = at;
+        }
+        double adjust = (expected - at) * 1000 / size;
+        if (std::fabs(adjust) >= 0.0005) {
+            content_ += '>';
+            AppendNumber(content_, adjust);
+            content_ += '<';
+        }
+        double width = font->Use(glyph.Index, c);
+        AppendHexGlyph(content_, glyph.Index);
+        expected = at + width * size / 1000;
+    });
+    close();
+    content_ += "ET\n";
+}
+
+// Lines broken at line ends and, with tfWordBreak, between words, aligned in the rectangle.
+void PdfCanvas::DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags)
+{
+    std::vector<std::u16string_view> lines;
+    auto width = [&](std::u16string_view part) {
+        int total = 0;
+        for (int a : CharAdvances(part))
+            total += a;
+        return total;
+    };
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = (flags & tfSingleLine) ? text.size() : text.find(u'\n', begin);
+        std::u16string_view line = text.substr(begin, end == std::u16string_view::npos ? end : end - begin);
+        while ((flags & tfWordBreak) && width(line) > rect.Width()) {
+            std::size_t cut = line.size();
+            while (cut > 0 && (line[cut - 1] != u' ' || width(line.substr(0, cut - 1)) > rect.Width()))
+                --cut;
+            if (cut == 0)
+                break;
+            lines.push_back(line.substr(0, cut - 1));
+            line = line.substr(cut);
+        }
+        lines.push_back(line);
+        if (end == std::u16string_view::npos)
+            break;
+        begin = end + 1;
+    }
+    int lineHeight = FontMetrics().Height, height = lineHeight * static_cast<int>(lines.size());
+    int top = (flags & tfVCenter) ? rect.Top + (rect.Height() - height) / 2
+        : (flags & tfBottom)      ? rect.Bottom - height
+                                  : rect.Top;
+    TTextOutOptions options;
+    if (!(flags & tfNoClip))
+        options.Clip = rect;
+    for (std::u16string_view line : lines) {
+        int w = width(line);
+        int left = (flags & tfCenter) ? rect.Left + (rect.Width() - w) / 2
+            : (flags & tfRight)       ? rect.Right - w
+                                      : rect.Left;
+        TextOut(left, top, line, options);
+        top += lineHeight;
+    }
+}
+
+void PdfCanvas::SaveClip()
+{
+    savedClips_.emplace_back(clip_, openStates_);
+}
+
+void PdfCanvas::IntersectClip(const TRect& rect)
+{
+    clip_ = clip_ ? TRect { std::max(clip_->Left, rect.Left), std::max(clip_->Top, rect.Top),
+        std::min(clip_->Right, rect.Right), std::min(clip_->Bottom, rect.Bottom) }
+                  : rect;
+    content_ += "q\n";
+    AppendRect(rect);
+    content_ += "W n\n";
+    ++openStates_;
+}
+
+void PdfCanvas::RestoreClip()
+{
+    if (savedClips_.empty())
+        return;
+    auto [clip, states] = savedClips_.back();
+    savedClips_.pop_back();
+    for (; openStates_ > states; --openStates_)
+        content_ += "Q\n";
+    clip_ = clip;
+    ForgetState();
+}
+
+bool PdfCanvas::RectVisible(const TRect& rect) const
+{
+    auto meets = [&](const TRect& other) {
+        return rect.Left < other.Right && other.Left < rect.Right && rect.Top < other.Bottom && other.Top < rect.Bottom;
+    };
+    return meets({ 0, 0, width_, height_ }) && (!clip_ || meets(*clip_));
+}
+
+// Pixels as 8-bit RGB, and the alpha as a soft mask when any pixel is not opaque. A picture shown
+// again (a logo on every page) is the same object.
+int PdfCanvas::ImageObject(const RasterImage& image)
+{
+    std::uint64_t key = Fingerprint(image);
+    auto found = resources_.Images.find(key);
+    if (found != resources_.Images.end())
+        return found->second;
+    std::size_t count = static_cast<std::size_t>(image.Width()) * image.Height();
+    std::string rgb, alpha;
+    rgb.reserve(count * 3);
+    alpha.reserve(count);
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = image.Data()[i];
+        rgb += static_cast<char>((p >> 16) & 0xFF);
+        rgb += static_cast<char>((p >> 8) & 0xFF);
+        rgb += static_cast<char>(p & 0xFF);
+        alpha += static_cast<char>(p >> 24);
+        opaque = opaque && (p >> 24) == 0xFF;
+    }
+    std::string size = "/Width " + std::to_string(image.Width()) + "/Height " + std::to_string(image.Height());
+    int id = resources_.File.Reserve();
+    std::string mask;
+    if (!opaque) {
+        int maskId = resources_.File.Reserve();
+        resources_.File.WriteStream(
+            maskId, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceGray/BitsPerComponent 8", alpha);
+        mask = "/SMask " + std::to_string(maskId) + " 0 R";
+    }
+    resources_.File.WriteStream(
+        id, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceRGB/BitsPerComponent 8" + mask, rgb);
+    resources_.Images.emplace(key, id);
+    return id;
+}
+
+void PdfCanvas::DrawImage(const TRect& dest, const RasterImage& image)
+{
+    if (image.IsEmpty() || dest.IsEmpty())
+        return;
+    int id = ImageObject(image);
+    std::string name = "Im" + std::to_string(id);
+    imagesUsed_[name] = id;
+    content_ += "q ";
+    AppendNumber(content_, static_cast<long long>(dest.Width()));
+    content_ += " 0 0 ";
+    AppendNumber(content_, static_cast<long long>(-dest.Height()));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(dest.Left));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(dest.Bottom));
+    content_ += " cm /" + name + " Do Q\n";
+}
+
+} // namespace qbx

@@ -1,0 +1,95 @@
+// The canvas that writes PDF page content: the same pixel rules as the screen canvas (it measures text
+// with the same font tables), drawn as PDF operators in device pixels of the canvas's resolution. Text
+// stays text, one positioned run per line and font; pictures become image objects shared by every page
+// that shows them.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qbx {
+
+class PdfFile;
+class PdfFont;
+class PdfFonts;
+class QtGlyphs;
+
+// What pages share: the file, the fonts and the pictures already written.
+struct PdfResources
+{
+    PdfFile& File;
+    PdfFonts& Fonts;
+    std::unordered_map<std::uint64_t, int> Images; // picture fingerprint -> image object
+};
+
+class PdfCanvas : public Canvas
+{
+public:
+    PdfCanvas(PdfResources& resources, int dpi);
+
+    // Starts a page of the size in device pixels (the height also in points, the page's own unit): the
+    // content is cleared and the state reset.
+    void BeginPage(int width, int height, double heightPoints);
+    // The page's content stream and its resource dictionary, once the page is drawn.
+    std::string Content();
+    std::string ResourceDictionary() const;
+
+    void FillRect(const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) override;
+    void Ellipse(const TRect& rect) override;
+    void Polygon(std::span<const TPoint> points) override;
+    void Polyline(std::span<const TPoint> points) override;
+    TFontMetrics FontMetrics() override;
+    std::vector<int> CharAdvances(std::u16string_view text) override;
+    void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
+    void DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags) override;
+    int DpiX() const override { return dpi_; }
+    int DpiY() const override { return dpi_; }
+    bool IsPrinter() const override { return true; }
+    void SaveClip() override;
+    void IntersectClip(const TRect& rect) override;
+    void RestoreClip() override;
+    bool RectVisible(const TRect& rect) const override;
+    void DrawImage(const TRect& dest, const RasterImage& image) override;
+
+protected:
+    void DrawLine(TPoint from, TPoint to) override;
+
+private:
+    void SetFill(TColor color);
+    void SetStroke(TColor color, double width, TPenStyle style);
+    void ForgetState();
+    void AppendRect(const TRect& rect);
+    void AppendRoundRect(double left, double top, double right, double bottom, double rx, double ry);
+    void FillWithBrush(const std::function<void()>& path, const TRect& bounds, bool evenOdd = false);
+    void StrokeWithPen(const std::function<void()>& path);
+    void HatchClipped(const TRect& bounds, bool evenOdd);
+    void PlotPixels(const std::vector<TPoint>& pixels);
+    void WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x, int baseline,
+        int start, bool rightToLeft);
+    int ImageObject(const RasterImage& image);
+
+    PdfResources& resources_;
+    int dpi_;
+    int width_ = 0, height_ = 0;
+    std::string content_;
+    std::map<std::string, int> fontsUsed_, imagesUsed_; // resource name -> object
+    // Clip rectangles in force, and how many graphics states each SaveClip level opened.
+    std::optional<TRect> clip_;
+    std::vector<std::pair<std::optional<TRect>, int>> savedClips_;
+    int openStates_ = 0;
+    // The colours and line of the graphics state, to leave out operators that change nothing.
+    std::optional<TColor> fill_, stroke_;
+    double lineWidth_ = -1;
+    TPenStyle dash_ = psSolid;
+};
+
+} // namespace qbx

@@ -1,0 +1,72 @@
+// Pages, page tree and catalog of a PDF document.
+#include "export/PdfDocument.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QColorSpace>
+
+namespace qbx {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+} // namespace
+
+PdfDocument::PdfDocument(const std::string& fileName, int dpi, bool pdfA)
+    : file_(fileName)
+    , fonts_(file_)
+    , resources_ { file_, fonts_, {} }
+    , canvas_(resources_, dpi)
+    , dpi_(dpi)
+    , pdfA_(pdfA)
+    , pagesId_(file_.Reserve())
+    , catalogId_(file_.Reserve())
+{
+}
+
+PdfCanvas& PdfDocument::BeginPage(double widthMm, double heightMm)
+{
+    // Whole points, as printers and viewers name paper sizes (A4 is 595 x 842).
+    pageWidth_ = std::max(1.0, std::round(widthMm * kPointsPerMm));
+    pageHeight_ = std::max(1.0, std::round(heightMm * kPointsPerMm));
+    canvas_.BeginPage(static_cast<int>(std::lround(pageWidth_ * dpi_ / 72)),
+        static_cast<int>(std::lround(pageHeight_ * dpi_ / 72)), pageHeight_);
+    return canvas_;
+}
+
+void PdfDocument::EndPage()
+{
+    int content = file_.Reserve(), page = file_.Reserve();
+    file_.WriteStream(content, "", canvas_.Content());
+    std::string box;
+    AppendNumber(box, pageWidth_);
+    box += ' ';
+    AppendNumber(box, pageHeight_);
+    file_.WriteObject(page,
+        "<</Type/Page/Parent " + std::to_string(pagesId_) + " 0 R/MediaBox[0 0 " + box + "]/Resources"
+            + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R>>");
+    pages_.push_back(page);
+}
+
+void PdfDocument::Finish()
+{
+    fonts_.WriteAll();
+    std::string kids;
+    for (int page : pages_)
+        kids += std::to_string(page) + " 0 R ";
+    file_.WriteObject(pagesId_, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages_.size()) + ">>");
+    std::string intents;
+    if (pdfA_) {
+        QByteArray icc = QColorSpace(QColorSpace::SRgb).iccProfile();
+        int profile = file_.Reserve();
+        file_.WriteStream(profile, "/N 3", std::string_view(icc.constData(), static_cast<std::size_t>(icc.size())));
+        intents = "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB IEC61966-2.1)"
+                  "/Info(sRGB IEC61966-2.1)/DestOutputProfile "
+            + std::to_string(profile) + " 0 R>>]";
+    }
+    file_.WriteObject(catalogId_, "<</Type/Catalog/Pages " + std::to_string(pagesId_) + " 0 R" + intents + ">>");
+    file_.Finish(catalogId_);
+}
+
+} // namespace qbx

@@ -1,0 +1,144 @@
+// Objects, streams and the cross-reference table of a PDF file.
+#include "export/PdfFile.h"
+
+#include "base/Exceptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <zlib.h>
+
+namespace qbx {
+namespace {
+
+// Content streams are mostly operators and hexadecimal glyph numbers: the fastest deflate level
+// compresses them nearly as well as the default, in a third of the time.
+constexpr int kCompressionLevel = Z_BEST_SPEED;
+
+} // namespace
+
+void AppendNumber(std::string& out, long long value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendNumber(std::string& out, double value)
+{
+    double rounded = std::round(value * 1000) / 1000;
+    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e15) {
+        AppendNumber(out, static_cast<long long>(rounded));
+        return;
+    }
+    char buffer[48];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    char* end = result.ptr;
+    while (end[-1] == '0')
+        --end;
+    out.append(buffer, end);
+}
+
+void AppendName(std::string& out, std::string_view name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += '/';
+    for (unsigned char c : name) {
+        bool plain
+            = c > 32 && c < 127 && std::string_view("()<>[]{}/%#").find(static_cast<char>(c)) == std::string_view::npos;
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '#';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+}
+
+PdfFile::PdfFile(const std::string& fileName)
+    : fileName_(fileName)
+    , file_(std::fopen(fileName.c_str(), "wb"))
+{
+    if (!file_)
+        throw EFileError("Cannot create file " + fileName);
+    Put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfFile::~PdfFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void PdfFile::Put(std::string_view text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        failed_ = true;
+    position_ += text.size();
+}
+
+int PdfFile::Reserve()
+{
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size());
+}
+
+void PdfFile::WriteObject(int id, std::string_view body)
+{
+    offsets_[static_cast<std::size_t>(id - 1)] = position_;
+    std::string head;
+    AppendNumber(head, static_cast<long long>(id));
+    head += " 0 obj\n";
+    Put(head);
+    Put(body);
+    Put("\nendobj\n");
+}
+
+void PdfFile::WriteStream(int id, std::string_view dictionary, std::string_view data, bool compress)
+{
+    if (compress) {
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        compressed_.resize(size);
+        if (compress2(reinterpret_cast<Bytef*>(compressed_.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                static_cast<uLong>(data.size()), kCompressionLevel)
+            != Z_OK)
+            throw EFileError("Cannot write file " + fileName_ + ": zlib could not compress a stream");
+        compressed_.resize(size);
+        data = compressed_;
+    }
+    std::string head = "<<";
+    head += dictionary;
+    head += compress ? "/Filter/FlateDecode/Length " : "/Length ";
+    AppendNumber(head, static_cast<long long>(data.size()));
+    head += ">>\nstream\n";
+    offsets_[static_cast<std::size_t>(id - 1)] = position_;
+    std::string number;
+    AppendNumber(number, static_cast<long long>(id));
+    Put(number + " 0 obj\n");
+    Put(head);
+    Put(data);
+    Put("\nendstream\nendobj\n");
+}
+
+void PdfFile::Finish(int catalog)
+{
+    std::uint64_t xref = position_;
+    std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+    char line[24];
+    for (std::uint64_t offset : offsets_) {
+        std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+        table += line;
+    }
+    table += "trailer\n<</Size " + std::to_string(offsets_.size() + 1) + "/Root " + std::to_string(catalog)
+        + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    Put(table);
+    for (std::uint64_t offset : offsets_)
+        if (offset == 0)
+            failed_ = true; // a reserved object never written would leave the file broken
+    bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (failed_ || !closed)
+        throw EFileError("Cannot write file " + fileName_);
+}
+
+} // namespace qbx

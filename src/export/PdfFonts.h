@@ -1,0 +1,64 @@
+// The fonts of a PDF file: each face the pages use becomes a composite font addressed by glyph number,
+// with the widths of its glyphs, a map back to the characters (so that text can be searched and
+// copied) and, at the end, the subset of the face's program that holds the glyphs used.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QRawFont>
+
+namespace qbx {
+
+class PdfFile;
+class QtGlyphs;
+
+class PdfFont
+{
+public:
+    PdfFont(const QRawFont& face, int id, std::string resource);
+
+    int Id() const { return id_; }
+    const std::string& Resource() const { return resource_; }
+    // Marks the glyph used for the character and returns its advance in thousandths of the em.
+    double Use(unsigned glyph, char32_t codePoint);
+    // Writes the font's objects (the subset of its program is made here).
+    void Write(PdfFile& file) const;
+
+private:
+    struct UsedGlyph
+    {
+        double Width = 0;
+        char32_t CodePoint = 0;
+    };
+    std::string BaseName() const;
+    std::string ToUnicode() const;
+    std::string Widths() const;
+
+    QRawFont face_; // at 1000 pixels, so that design advances come in thousandths of the em
+    int id_;
+    std::string resource_;
+    std::map<unsigned, UsedGlyph> used_;
+};
+
+class PdfFonts
+{
+public:
+    explicit PdfFonts(PdfFile& file)
+        : file_(file)
+    {
+    }
+    // The PDF font of one of a font table's faces (0 the font itself, others its fallbacks).
+    PdfFont& Of(const QtGlyphs& glyphs, int face);
+    // Writes every font used; called once, after the last page.
+    void WriteAll();
+
+private:
+    PdfFile& file_;
+    std::map<std::string, std::unique_ptr<PdfFont>> fonts_; // by the face's identity
+    std::map<std::pair<const QtGlyphs*, int>, PdfFont*> byTable_;
+};
+
+} // namespace qbx

@@ -1,0 +1,117 @@
+// The PDF canvas against the screen canvas: the same drawing calls on both, the PDF rendered by
+// poppler, and the two pictures compared pixel by pixel.
+#include "OutputFolder.h"
+#include "RunProgram.h"
+#include "base/Colors.h"
+#include "export/PdfDocument.h"
+#include "platform/Pictures.h"
+#include "platform/qt/QtCanvas.h"
+
+#include <cstdlib>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace qbx {
+namespace {
+
+constexpr int kSide = 200; // pixels at 96 dpi: a page of 150 x 150 points
+constexpr double kSideMm = 150 / 72.0 * 25.4;
+
+// Every kind of drawing call: fills, outlines, hatches, shapes, lines wide, dashed and slanted, text
+// plain, clipped, rotated and underlined, nested clips, and a picture with a transparent part.
+void DrawSample(Canvas& c)
+{
+    c.Brush = { clBlue, bsSolid };
+    c.FillRect({ 5, 5, 60, 40 });
+    c.Pen = { clRed, 3, psSolid };
+    c.Brush = { clYellow, bsSolid };
+    c.Rectangle({ 70, 5, 130, 40 });
+    c.Pen = { clBlack, 1, psSolid };
+    c.RoundRect({ 135, 5, 195, 40 }, 20, 20);
+    c.Brush = { clGreen, bsSolid };
+    c.Ellipse({ 5, 45, 60, 85 });
+    c.Brush = { clNavy, bsSolid };
+    TPoint triangle[] = { { 70, 85 }, { 100, 45 }, { 130, 85 } };
+    c.Polygon(triangle);
+    c.Brush = { clMaroon, bsCross };
+    c.FillRect({ 135, 45, 195, 85 });
+    c.Pen = { clPurple, 4, psSolid };
+    c.MoveTo(5, 95);
+    c.LineTo(60, 120);
+    c.Pen = { clBlack, 1, psDash };
+    c.MoveTo(70, 100);
+    c.LineTo(195, 100);
+
+    c.Font = { "Liberation Sans", -16, fsBold, 0, clBlack };
+    c.TextOut(5, 125, u"Quartz 42");
+    c.Font.Style = fsUnderline;
+    c.TextOut(100, 125, u"under");
+    TTextOutOptions clipped;
+    clipped.Clip = TRect { 5, 150, 45, 170 };
+    c.Font.Style = 0;
+    c.TextOut(5, 150, u"clipped text", clipped);
+    c.Font.Escapement = 900;
+    c.TextOut(175, 195, u"Up");
+    c.Font.Escapement = 0;
+
+    c.SaveClip();
+    c.IntersectClip({ 60, 150, 120, 195 });
+    c.IntersectClip({ 80, 140, 160, 180 });
+    c.Brush = { clTeal, bsSolid };
+    c.FillRect({ 0, 0, kSide, kSide });
+    c.RestoreClip();
+
+    RasterImage picture(20, 20, 0xFFFF0000);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            picture.SetPixel(x, y, 0x00000000); // the right half shows what lies below
+    c.Brush = { clBlack, bsSolid };
+    c.FillRect({ 130, 150, 170, 160 });
+    c.DrawImage({ 130, 140, 170, 180 }, picture);
+}
+
+TEST(PdfCanvas, PopplerDrawsWhatTheScreenCanvasDraws)
+{
+    std::string folder = test::OutputFolder("export");
+    std::string pdf = folder + "/canvas.pdf", png = folder + "/canvas.png";
+    {
+        PdfDocument document(pdf, 96, false);
+        DrawSample(document.BeginPage(kSideMm, kSideMm));
+        document.EndPage();
+        document.Finish();
+    }
+    QtCanvas screen(kSide, kSide);
+    DrawSample(screen);
+    ASSERT_TRUE(screen.Image()->save(QString::fromStdString(png)));
+    EXPECT_NE(
+        test::ProgramOutput("qpdf --check " + pdf).find("No syntax or stream encoding errors"), std::string::npos);
+    ASSERT_EQ(test::ProgramOutput("pdftoppm -r 96 -png -singlefile " + pdf + " " + folder + "/canvas-poppler"), "");
+
+    QImage ours = screen.Image()->convertToFormat(QImage::Format_RGB32);
+    QImage theirs
+        = QImage(QString::fromStdString(folder + "/canvas-poppler.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(ours.size(), theirs.size());
+    // A pixel agrees when the other picture has a pixel of nearly its colour within one pixel of it:
+    // edges of glyphs and curves are rasterised by two engines and may move by a pixel.
+    auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 72 && std::abs(qGreen(a) - qGreen(b)) < 72
+            && std::abs(qBlue(a) - qBlue(b)) < 72;
+    };
+    auto near = [&](const QImage& image, int x, int y, QRgb colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.valid(x + dx, y + dy) && close(image.pixel(x + dx, y + dy), colour))
+                    return true;
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            differing += !near(theirs, x, y, ours.pixel(x, y)) || !near(ours, x, y, theirs.pixel(x, y));
+    EXPECT_LT(differing, kSide * kSide / 200) << differing << " pixels differ; see " << folder << "/canvas*.png";
+}
+
+} // namespace
+} // namespace qbx
