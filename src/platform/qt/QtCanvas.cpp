@@ -274,7 +274,7 @@ void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOpt
 }
 
 // Each character sits at its own whole-pixel position, so measured and drawn text agree exactly. The
-// glyphs go out as one run per font (the font or a fallback); the PDF device keeps them as text.
+// glyphs go out as one run per font (the font or a fallback); printer devices keep them as text.
 void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, QPoint baseline,
     int pos, bool rightToLeft)
 {

@@ -1,4 +1,4 @@
-// The canvas on Qt: QPainter on an image of its own, or on a printer or PDF device.
+// The canvas on Qt: QPainter on an image of its own, or on a printer or another paint device.
 #pragma once
 
 #include "platform/Platform.h"
@@ -23,7 +23,7 @@ class QtCanvas : public BitmapCanvas
 public:
     // Draws on an image of its own, white at first.
     QtCanvas(int width, int height, int dpi = 96);
-    // Draws on a device the caller owns and keeps alive while this canvas exists (QPrinter, QPdfWriter).
+    // Draws on a device the caller owns and keeps alive while this canvas exists (QPrinter, QSvgGenerator).
     QtCanvas(QPaintDevice& device, int dpi, bool printer);
     bool RectVisible(const TRect& rect) const override;
     ~QtCanvas() override;
