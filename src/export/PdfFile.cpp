@@ -3,6 +3,7 @@
 
 #include "base/Exceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <zlib.h>
@@ -25,17 +26,25 @@ void AppendNumber(std::string& out, long long value)
 
 void AppendNumber(std::string& out, double value)
 {
-    double rounded = std::round(value * 1000) / 1000;
-    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e15) {
-        AppendNumber(out, static_cast<long long>(rounded));
-        return;
+    // Beyond the reach of any page (and a nonsense number) the value is held to what a reader takes.
+    value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0;
+    double thousandths = std::round(value * 1000);
+    // Whole thousandths written by hand: the general float formatter took a tenth of the export.
+    auto scaled = static_cast<long long>(thousandths);
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
     }
-    char buffer[48];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
-    char* end = result.ptr;
-    while (end[-1] == '0')
-        --end;
-    out.append(buffer, end);
+    AppendNumber(out, scaled / 1000);
+    int fraction = static_cast<int>(scaled % 1000);
+    if (fraction == 0)
+        return;
+    char digits[4] = { '.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+        static_cast<char>('0' + fraction % 10) };
+    int length = 4;
+    while (digits[length - 1] == '0')
+        --length;
+    out.append(digits, static_cast<std::size_t>(length));
 }
 
 void AppendName(std::string& out, std::string_view name)

@@ -73,7 +73,11 @@ TqbxDataSet::~TqbxDataSet()
 {
     GlobalDataSetList& list = GlobalList();
     std::lock_guard guard(list.Lock);
-    std::erase(list.Items, this);
+    // Searched from the newest: every data band's record counter is a data set, and rebuilt pages make
+    // and destroy thousands of them, the newest first.
+    auto found = std::find(list.Items.rbegin(), list.Items.rend(), this);
+    if (found != list.Items.rend())
+        list.Items.erase(std::next(found).base());
 }
 
 const ClassInfo& TqbxDataSet::StaticClassInfo()

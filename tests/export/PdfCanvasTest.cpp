@@ -4,10 +4,13 @@
 #include "RunProgram.h"
 #include "base/Colors.h"
 #include "export/PdfDocument.h"
+#include "export/PdfFile.h"
 #include "platform/Pictures.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <QImage>
 
@@ -70,6 +73,18 @@ void DrawSample(Canvas& c)
     c.Brush = { clBlack, bsSolid };
     c.FillRect({ 130, 150, 170, 160 });
     c.DrawImage({ 130, 140, 170, 180 }, picture);
+}
+
+TEST(PdfFile, NumbersAreShortAndExact)
+{
+    const std::pair<double, const char*> cases[] = { { 0, "0" }, { -0.0, "0" }, { 12, "12" }, { 0.5, "0.5" },
+        { -0.12, "-0.12" }, { 0.12, "0.12" }, { 841.8898, "841.89" }, { 2.0004, "2" }, { -3.0006, "-3.001" },
+        { 1e300, "1000000000" }, { std::nan(""), "0" } };
+    for (const auto& [value, text] : cases) {
+        std::string out;
+        AppendNumber(out, value);
+        EXPECT_EQ(out, text) << value;
+    }
 }
 
 TEST(PdfCanvas, PopplerDrawsWhatTheScreenCanvasDraws)
