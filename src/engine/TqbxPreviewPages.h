@@ -106,8 +106,12 @@ private:
     void CopySourceObject(TqbxComponent& templateObject, TqbxComponent& copyParent, int sourceIndex);
     void LinkSourceCopy(TqbxComponent& templateObject, TqbxComponent& copy, int sourceIndex);
     int SourceIndexOf(const TqbxComponent& templatePage) const;
+    using PageCache = std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>>;
     void CheckMemory();
     void EvictPages();
+    bool IsPageCached(int index) const;
+    void DropCachedPage(int index);
+    void DropCachedPage(PageCache::iterator entry);
     std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item);
     void BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, TqbxXMLSerializer& serializer);
     void CompleteDocument();
@@ -121,7 +125,7 @@ private:
     TqbxPictureCache pictureCache_;
     TqbxOutline outline_;
     // Rebuilt pages, most recently used first.
-    std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>> pageCache_;
+    PageCache pageCache_;
     int passStartPage_ = -1, passStartObject_ = 0;
     int logicalCounter_ = 0;
 };

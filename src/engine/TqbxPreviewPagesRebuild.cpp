@@ -123,12 +123,28 @@ void TqbxPreviewPages::ClearPageCache()
 void TqbxPreviewPages::EvictPages()
 {
     std::size_t limit = static_cast<std::size_t>(std::max(Report.PreviewOptions.PagesInCache, 1));
-    while (pageCache_.size() > 1 && pageCache_.size() > limit) {
-        TqbxXMLItem* item = PageItem(pageCache_.back().first);
-        pageCache_.pop_back();
-        if (item && Report.EngineOptions.UseFileCache && item->Unloadable)
-            document_.UnloadItem(*item);
-    }
+    while (pageCache_.size() > 1 && pageCache_.size() > limit)
+        DropCachedPage(std::prev(pageCache_.end()));
+}
+
+void TqbxPreviewPages::DropCachedPage(PageCache::iterator entry)
+{
+    TqbxXMLItem* item = PageItem(entry->first);
+    pageCache_.erase(entry);
+    if (item && Report.EngineOptions.UseFileCache && item->Unloadable)
+        document_.UnloadItem(*item);
+}
+
+bool TqbxPreviewPages::IsPageCached(int index) const
+{
+    return std::any_of(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+}
+
+void TqbxPreviewPages::DropCachedPage(int index)
+{
+    auto found = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+    if (found != pageCache_.end())
+        DropCachedPage(found);
 }
 
 std::unique_ptr<TqbxReportPage> TqbxPreviewPages::BuildPage(TqbxXMLItem& item)
@@ -399,9 +415,13 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
     try {
         filter.OnBeginDoc();
         int count = PageCount();
+        // Each page is visited once: one rebuilt only for the export is dropped when the next is done
+        // (the last stays, as drawn), so that an export does not fill the cache the preview keeps.
+        int dropNext = -1;
         for (int i = 0; i < count && !Report.Terminated; ++i) {
             if (!PageInRange(spans, i + 1, count))
                 continue;
+            bool wasCached = IsPageCached(i);
             TqbxReportPage* page = GetPage(i);
             filter.OnBeginPage(i, *page);
             for (TqbxView* view : ViewsOf(*page)) {
@@ -410,6 +430,9 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
                 filter.OnData(*view);
             }
             filter.OnEndPage();
+            if (dropNext >= 0)
+                DropCachedPage(dropNext);
+            dropNext = wasCached ? -1 : i;
             Report.Progress(ptExporting, i + 1);
             CurrentPlatform().GetUi().ProcessMessages();
         }

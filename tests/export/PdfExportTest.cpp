@@ -173,6 +173,18 @@ TEST_F(PdfExportTest, PopplerRenderingMatchesThePngOfThePage)
     EXPECT_LT(differing, ink / 40) << differing << " of " << ink << " inked pixels differ";
 }
 
+// Export visits each page once: what it rebuilt for itself does not stay in the preview's page cache
+// (only the last page, as drawn), and what the cache held before stays.
+TEST_F(PdfExportTest, ExportLeavesThePageCacheAsItFoundIt)
+{
+    TqbxPreviewPages& pages = report_.PreviewPages();
+    pages.ClearPageCache();
+    TqbxReportPage* second = pages.GetPage(1);
+    ASSERT_TRUE(Export(Folder() + "/cache.pdf"));
+    EXPECT_EQ(pages.CachedPages(), 2) << "the second page, cached before, and the last page";
+    EXPECT_EQ(pages.GetPage(1), second);
+}
+
 TEST_F(PdfExportTest, AFailedWriteLeavesNoFileAndSaysWhy)
 {
     std::string pdf = Folder() + "/no-such-folder/out.pdf";
