@@ -166,11 +166,13 @@ TqbxComponent* TqbxPreviewPages::SourceObject(const std::string& shortName) cons
 
 // Pages and objects.
 
+// Past the memory the options allow, the finished pages are unloaded: to the temporary file with the
+// file cache, else to their text form in memory, a fraction of the size of their item trees.
 void TqbxPreviewPages::CheckMemory()
 {
-    if (!Report.EngineOptions.UseFileCache
-        || XMLSize <= static_cast<std::size_t>(std::max(Report.EngineOptions.MaxMemSize, 0)) * 1048576u)
+    if (XMLSize <= static_cast<std::size_t>(std::max(Report.EngineOptions.MaxMemSize, 0)) * 1048576u)
         return;
+    document_.UnloadToMemory = !Report.EngineOptions.UseFileCache;
     for (int i = PageCount() - 2; i >= 0; --i) {
         TqbxXMLItem& item = *PageItem(i);
         if (!item.Loaded)

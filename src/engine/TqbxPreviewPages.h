@@ -106,12 +106,10 @@ private:
     void CopySourceObject(TqbxComponent& templateObject, TqbxComponent& copyParent, int sourceIndex);
     void LinkSourceCopy(TqbxComponent& templateObject, TqbxComponent& copy, int sourceIndex);
     int SourceIndexOf(const TqbxComponent& templatePage) const;
-    using PageCache = std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>>;
     void CheckMemory();
     void EvictPages();
     bool IsPageCached(int index) const;
-    void DropCachedPage(int index);
-    void DropCachedPage(PageCache::iterator entry);
+    void ForgetExportedPage(int index, bool unload);
     std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item);
     void BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, TqbxXMLSerializer& serializer);
     void CompleteDocument();
@@ -125,7 +123,7 @@ private:
     TqbxPictureCache pictureCache_;
     TqbxOutline outline_;
     // Rebuilt pages, most recently used first.
-    PageCache pageCache_;
+    std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>> pageCache_;
     int passStartPage_ = -1, passStartObject_ = 0;
     int logicalCounter_ = 0;
 };

@@ -123,16 +123,13 @@ void TqbxPreviewPages::ClearPageCache()
 void TqbxPreviewPages::EvictPages()
 {
     std::size_t limit = static_cast<std::size_t>(std::max(Report.PreviewOptions.PagesInCache, 1));
-    while (pageCache_.size() > 1 && pageCache_.size() > limit)
-        DropCachedPage(std::prev(pageCache_.end()));
-}
-
-void TqbxPreviewPages::DropCachedPage(PageCache::iterator entry)
-{
-    TqbxXMLItem* item = PageItem(entry->first);
-    pageCache_.erase(entry);
-    if (item && Report.EngineOptions.UseFileCache && item->Unloadable)
-        document_.UnloadItem(*item);
+    while (pageCache_.size() > 1 && pageCache_.size() > limit) {
+        TqbxXMLItem* item = PageItem(pageCache_.back().first);
+        pageCache_.pop_back();
+        // A page unloaded before (or any, with the file cache) goes back where it was.
+        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source))
+            document_.UnloadItem(*item);
+    }
 }
 
 bool TqbxPreviewPages::IsPageCached(int index) const
@@ -140,11 +137,14 @@ bool TqbxPreviewPages::IsPageCached(int index) const
     return std::any_of(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
 }
 
-void TqbxPreviewPages::DropCachedPage(int index)
+// Forgets a page the export rebuilt for itself; `unload` drops the item's elements again, which were
+// read back only for the export (its unloaded copy is still the page as it is).
+void TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
 {
-    auto found = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
-    if (found != pageCache_.end())
-        DropCachedPage(found);
+    std::erase_if(pageCache_, [&](const auto& e) { return e.first == index; });
+    TqbxXMLItem* item = PageItem(index);
+    if (unload && item && item->Unloadable && item->Source)
+        item->Clear();
 }
 
 std::unique_ptr<TqbxReportPage> TqbxPreviewPages::BuildPage(TqbxXMLItem& item)
@@ -418,10 +418,11 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
         // Each page is visited once: one rebuilt only for the export is dropped when the next is done
         // (the last stays, as drawn), so that an export does not fill the cache the preview keeps.
         int dropNext = -1;
+        bool unloadNext = false;
         for (int i = 0; i < count && !Report.Terminated; ++i) {
             if (!PageInRange(spans, i + 1, count))
                 continue;
-            bool wasCached = IsPageCached(i);
+            bool wasCached = IsPageCached(i), wasLoaded = PageItem(i)->Loaded;
             TqbxReportPage* page = GetPage(i);
             filter.OnBeginPage(i, *page);
             for (TqbxView* view : ViewsOf(*page)) {
@@ -431,8 +432,9 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
             }
             filter.OnEndPage();
             if (dropNext >= 0)
-                DropCachedPage(dropNext);
+                ForgetExportedPage(dropNext, unloadNext);
             dropNext = wasCached ? -1 : i;
+            unloadNext = !wasLoaded;
             Report.Progress(ptExporting, i + 1);
             CurrentPlatform().GetUi().ProcessMessages();
         }

@@ -140,6 +140,9 @@ public:
 
     bool AutoIndent = false;
     std::string TempDir; // folder of the temporary file; empty = the system temporary folder
+    // Unloaded items go to a buffer in memory instead of the temporary file (decided at the first
+    // unload): their text form takes a fraction of the memory of their item trees.
+    bool UnloadToMemory = false;
     // Items read whole keep their deferred-loading mark (prepared reports save back byte for byte).
     bool KeepDeferredMarkers = false;
     TqbxXMLItem& Root() { return *root_; }
@@ -161,7 +164,7 @@ private:
 
     std::unique_ptr<TqbxXMLItem> root_;
     std::unique_ptr<std::istream> source_;
-    std::unique_ptr<std::fstream> temp_;
+    std::unique_ptr<std::iostream> temp_;
     std::string tempName_;
     bool complete_ = true;
 };

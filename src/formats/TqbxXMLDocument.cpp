@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 namespace qbx {
 
@@ -146,7 +147,9 @@ void TqbxXMLDocument::UnloadItem(TqbxXMLItem& item)
 {
     if (!item.Loaded || !item.Unloadable)
         return;
-    if (!temp_) {
+    if (!temp_ && UnloadToMemory) {
+        temp_ = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
+    } else if (!temp_) {
         tempName_ = CreateTempFile("qb", TempDir);
         temp_ = std::make_unique<std::fstream>(
             tempName_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 // the page cache and the file cache, passes, logical page numbers, anchors, outline and kept objects.
 #include "engine/TqbxPreviewPages.h"
 
+#include "engine/TqbxCustomExportFilter.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/RecordingCanvas.h"
 #include "report/ClassRegistry.h"
@@ -10,6 +11,8 @@
 #include "report/TqbxReport.h"
 #include "views/TqbxGraphicViews.h"
 #include "views/TqbxMemoView.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -154,36 +157,57 @@ TEST_F(StoreTest, ThePageCacheKeepsItsBoundAndTheFileCacheGivesTheSamePages)
         EXPECT_LE(store.CachedPages(), 3);
     }
 
-    TqbxReport cached;
-    cached.EngineOptions.UseFileCache = true;
-    cached.EngineOptions.MaxMemSize = 0; // every page but the last leaves memory when the next starts
-    cached.PreviewOptions.PagesInCache = 2;
-    auto* cachedPage = new TqbxReportPage(&cached);
-    auto* cachedBand = new TqbxMasterData(cachedPage);
-    auto* cachedMemo = new TqbxMemoView(cachedBand);
-    TqbxPreviewPages& second = cached.PreviewPages();
-    second.AddSourcePage(*cachedPage);
-    for (int p = 0; p < 12; ++p) {
-        second.AddPage(*cachedPage);
-        cachedMemo->Memo.SetText(u"page " + std::u16string(1, static_cast<char16_t>(u'a' + p)));
-        for (int i = 0; i < 5; ++i) {
-            cachedBand->SetTop(i * 20);
-            second.AddObject(*cachedBand);
+    // Past the memory allowed, finished pages are unloaded: to the temporary file with the file cache,
+    // to their text form in memory without it. Either way they rebuild as they were.
+    for (bool fileCache : { true, false }) {
+        SCOPED_TRACE(fileCache ? "file cache" : "in memory");
+        TqbxReport cached;
+        cached.EngineOptions.UseFileCache = fileCache;
+        cached.EngineOptions.MaxMemSize = 0; // every page but the last is unloaded when the next starts
+        cached.PreviewOptions.PagesInCache = 2;
+        auto* cachedPage = new TqbxReportPage(&cached);
+        auto* cachedBand = new TqbxMasterData(cachedPage);
+        auto* cachedMemo = new TqbxMemoView(cachedBand);
+        TqbxPreviewPages& second = cached.PreviewPages();
+        second.AddSourcePage(*cachedPage);
+        for (int p = 0; p < 12; ++p) {
+            second.AddPage(*cachedPage);
+            cachedMemo->Memo.SetText(u"page " + std::u16string(1, static_cast<char16_t>(u'a' + p)));
+            for (int i = 0; i < 5; ++i) {
+                cachedBand->SetTop(i * 20);
+                second.AddObject(*cachedBand);
+            }
         }
-    }
-    int unloaded = 0;
-    for (int p = 0; p < 12; ++p)
-        unloaded += !second.PagesItem().Items(p)->Loaded;
-    EXPECT_GE(unloaded, 8) << "pages beyond the second moved to the temporary file";
-    EXPECT_FALSE(second.Document().TempFileName().empty());
-    for (int p = 0; p < 12; ++p) {
-        SCOPED_TRACE(p);
-        TqbxReportPage* rebuilt = second.GetPage(p);
-        ASSERT_NE(rebuilt, nullptr);
-        ASSERT_EQ(rebuilt->Objects().size(), 5u);
-        auto* m = static_cast<TqbxMemoView*>(rebuilt->Objects()[4]->Objects()[0]);
-        EXPECT_EQ(m->Memo.Text(), u"page " + std::u16string(1, static_cast<char16_t>(u'a' + p)) + u"\r\n");
-        EXPECT_LE(second.CachedPages(), 2);
+        int unloaded = 0;
+        for (int p = 0; p < 12; ++p)
+            unloaded += !second.PagesItem().Items(p)->Loaded;
+        EXPECT_GE(unloaded, 8) << "pages beyond the second were unloaded";
+        EXPECT_EQ(second.Document().TempFileName().empty(), !fileCache);
+        std::ostringstream saved;
+        second.SaveToStream(saved);
+        for (int p = 0; p < 12; ++p) {
+            SCOPED_TRACE(p);
+            TqbxReportPage* rebuilt = second.GetPage(p);
+            ASSERT_NE(rebuilt, nullptr);
+            ASSERT_EQ(rebuilt->Objects().size(), 5u);
+            auto* m = static_cast<TqbxMemoView*>(rebuilt->Objects()[4]->Objects()[0]);
+            EXPECT_EQ(m->Memo.Text(), u"page " + std::u16string(1, static_cast<char16_t>(u'a' + p)) + u"\r\n");
+            EXPECT_LE(second.CachedPages(), 2);
+        }
+        std::ostringstream again;
+        second.SaveToStream(again);
+        EXPECT_EQ(again.str(), saved.str()) << "pages read back and evicted again save the same";
+        EXPECT_NE(saved.str().find("page l"), std::string::npos);
+
+        // An export reads every page once and leaves each it rebuilt for itself (here all but the two
+        // in the page cache) as loaded or unloaded as it found it.
+        std::vector<bool> loaded;
+        for (int p = 0; p < 12; ++p)
+            loaded.push_back(second.PagesItem().Items(p)->Loaded);
+        TqbxCustomExportFilter visitor;
+        ASSERT_TRUE(second.Export(visitor));
+        for (int p = 0; p < 10; ++p)
+            EXPECT_EQ(second.PagesItem().Items(p)->Loaded, loaded[static_cast<std::size_t>(p)]) << p;
     }
 }
 
