@@ -10,11 +10,13 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace qbx {
 
 class TqbxXMLSerializer;
+struct TqbxPrefetchedPage;
 
 // Owned by the report. Owns its XML document, its source pages (copies of template pages that are
 // parented by nothing), the dictionary, the picture cache, the outline and the pages it rebuilt.
@@ -109,8 +111,10 @@ private:
     void CheckMemory();
     void EvictPages();
     bool IsPageCached(int index) const;
-    void ForgetExportedPage(int index, bool unload);
-    std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item);
+    std::unique_ptr<TqbxReportPage> ForgetExportedPage(int index, bool unload);
+    TqbxPrefetchedPage PrefetchPage(int index);
+    // Rebuilds a page from its element; errors go to the report's list, or to `errors` when given.
+    std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item, std::vector<std::string>* errors = nullptr);
     void BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, TqbxXMLSerializer& serializer);
     void CompleteDocument();
     void RebuildFromDocument();
@@ -118,6 +122,7 @@ private:
     bool CountsLogicalPages() const;
 
     TqbxXMLDocument document_;
+    std::mutex documentLock_; // loading and unloading elements, which an export's prefetch thread shares
     std::vector<std::unique_ptr<TqbxReportPage>> sourcePages_;
     TqbxDictionary dictionary_;
     TqbxPictureCache pictureCache_;

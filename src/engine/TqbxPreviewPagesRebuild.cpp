@@ -6,6 +6,7 @@
 #include "base/Unicode.h"
 #include "base/Units.h"
 #include "engine/TqbxCustomExportFilter.h"
+#include "engine/TqbxPagePrefetch.h"
 #include "engine/TqbxPreviewPages.h"
 #include "formats/TqbxXMLSerializer.h"
 #include "platform/Canvas.h"
@@ -20,6 +21,7 @@
 #include "views/TqbxMemoView.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace qbx {
@@ -109,7 +111,10 @@ TqbxReportPage* TqbxPreviewPages::GetPage(int index)
         }
         pageCache_.erase(cached); // while a run fills the store, pages are always rebuilt
     }
-    document_.LoadItem(*item);
+    {
+        std::lock_guard lock(documentLock_);
+        document_.LoadItem(*item);
+    }
     pageCache_.emplace_front(index, BuildPage(*item));
     EvictPages();
     return pageCache_.front().second.get();
@@ -127,8 +132,10 @@ void TqbxPreviewPages::EvictPages()
         TqbxXMLItem* item = PageItem(pageCache_.back().first);
         pageCache_.pop_back();
         // A page unloaded before (or any, with the file cache) goes back where it was.
-        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source))
+        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source)) {
+            std::lock_guard lock(documentLock_);
             document_.UnloadItem(*item);
+        }
     }
 }
 
@@ -139,15 +146,38 @@ bool TqbxPreviewPages::IsPageCached(int index) const
 
 // Forgets a page the export rebuilt for itself; `unload` drops the item's elements again, which were
 // read back only for the export (its unloaded copy is still the page as it is).
-void TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
+std::unique_ptr<TqbxReportPage> TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
 {
-    std::erase_if(pageCache_, [&](const auto& e) { return e.first == index; });
+    std::unique_ptr<TqbxReportPage> page;
+    auto found = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+    if (found != pageCache_.end()) {
+        page = std::move(found->second);
+        pageCache_.erase(found);
+    }
     TqbxXMLItem* item = PageItem(index);
     if (unload && item && item->Unloadable && item->Source)
         item->Clear();
+    return page;
 }
 
-std::unique_ptr<TqbxReportPage> TqbxPreviewPages::BuildPage(TqbxXMLItem& item)
+// On the prefetch thread: the page's elements read back when unloaded (the store's stream is shared
+// with the drawing thread's own reads), then the page rebuilt.
+TqbxPrefetchedPage TqbxPreviewPages::PrefetchPage(int index)
+{
+    TqbxPrefetchedPage built;
+    TqbxXMLItem* item = PageItem(index);
+    if (!item)
+        return built;
+    built.WasLoaded = item->Loaded;
+    {
+        std::lock_guard lock(documentLock_);
+        document_.LoadItem(*item);
+    }
+    built.Page = BuildPage(*item, &built.Errors);
+    return built;
+}
+
+std::unique_ptr<TqbxReportPage> TqbxPreviewPages::BuildPage(TqbxXMLItem& item, std::vector<std::string>* errors)
 {
     TqbxXMLSerializer serializer(nullptr);
     std::unique_ptr<TqbxReportPage> page;
@@ -167,8 +197,12 @@ std::unique_ptr<TqbxReportPage> TqbxPreviewPages::BuildPage(TqbxXMLItem& item)
         serializer.ReadRootComponent(*page, item);
     }
     page->UpdateDimensions();
-    for (const std::string& error : serializer.Errors.Items())
-        Report.Errors.Add(error);
+    for (const std::string& error : serializer.Errors.Items()) {
+        if (errors)
+            errors->push_back(error);
+        else
+            Report.Errors.Add(error);
+    }
     return page;
 }
 
@@ -415,6 +449,13 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
     try {
         filter.OnBeginDoc();
         int count = PageCount();
+        std::vector<int> rebuilt;
+        for (int i = 0; i < count; ++i)
+            if (PageInRange(spans, i + 1, count) && !IsPageCached(i))
+                rebuilt.push_back(i);
+        std::optional<TqbxPagePrefetch> prefetch;
+        if (rebuilt.size() > 1 && !Report.EngineRunning)
+            prefetch.emplace(rebuilt, [this](int index) { return PrefetchPage(index); });
         // Each page is visited once: one rebuilt only for the export is dropped when the next is done
         // (the last stays, as drawn), so that an export does not fill the cache the preview keeps.
         int dropNext = -1;
@@ -422,7 +463,17 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
         for (int i = 0; i < count && !Report.Terminated; ++i) {
             if (!PageInRange(spans, i + 1, count))
                 continue;
-            bool wasCached = IsPageCached(i), wasLoaded = PageItem(i)->Loaded;
+            bool wasCached = IsPageCached(i), wasLoaded = true;
+            if (prefetch && prefetch->Builds(i)) {
+                TqbxPrefetchedPage built = prefetch->Take(i); // the element is the prefetch's until then
+                for (const std::string& error : built.Errors)
+                    Report.Errors.Add(error);
+                wasLoaded = built.WasLoaded;
+                if (built.Page)
+                    pageCache_.emplace_front(i, std::move(built.Page));
+            } else {
+                wasLoaded = PageItem(i)->Loaded;
+            }
             TqbxReportPage* page = GetPage(i);
             filter.OnBeginPage(i, *page);
             for (TqbxView* view : ViewsOf(*page)) {
@@ -431,8 +482,11 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
                 filter.OnData(*view);
             }
             filter.OnEndPage();
-            if (dropNext >= 0)
-                ForgetExportedPage(dropNext, unloadNext);
+            if (dropNext >= 0) {
+                std::unique_ptr<TqbxReportPage> done = ForgetExportedPage(dropNext, unloadNext);
+                if (prefetch)
+                    prefetch->Recycle(std::move(done));
+            }
             dropNext = wasCached ? -1 : i;
             unloadNext = !wasLoaded;
             Report.Progress(ptExporting, i + 1);

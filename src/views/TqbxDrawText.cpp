@@ -40,6 +40,9 @@ bool HasVowel(std::u16string_view part)
 std::vector<int> RunningExtents(Canvas& canvas, std::u16string_view text)
 {
     constexpr int kOverflow = 32767;
+    std::vector<int> whole = canvas.CumulativeExtents(text);
+    if (whole.size() < 2 || std::find(whole.begin() + 1, whole.end(), kOverflow) == whole.end())
+        return whole; // no overflow: the device's sums as they are
     std::vector<int> extents(text.size(), 0);
     std::size_t start = 0;
     int base = 0;

@@ -17,11 +17,19 @@ QtGlyphs& QtGlyphs::Of(const TFontDesc& font)
 {
     using Key = std::tuple<std::string, int, int, int>;
     static std::map<Key, std::unique_ptr<QtGlyphs>> tables;
+    // Text is measured and drawn run after run in one font: the last table answers most calls.
+    static QtGlyphs* last = nullptr;
+    static Key lastKey;
+    if (last && font.Height == std::get<1>(lastKey) && font.Style == std::get<2>(lastKey)
+        && font.Charset == std::get<3>(lastKey) && font.Name == std::get<0>(lastKey))
+        return *last;
     Key key { font.Name, font.Height, font.Style, font.Charset };
     auto found = tables.find(key);
     if (found == tables.end())
         found = tables.emplace(key, std::unique_ptr<QtGlyphs>(new QtGlyphs(font))).first;
-    return *found->second;
+    last = found->second.get();
+    lastKey = key;
+    return *last;
 }
 
 QtGlyphs::QtGlyphs(const TFontDesc& font)
@@ -31,16 +39,25 @@ QtGlyphs::QtGlyphs(const TFontDesc& font)
     int height = m.ascent() + m.descent();
     metrics_ = { height, m.ascent(), m.descent(), std::max(0, height - font_.pixelSize()), m.averageCharWidth() };
     fonts_.push_back(QRawFont::fromFont(font_));
+    directAdvances_.assign(kDirectCodes, -1);
 }
 
 int QtGlyphs::Advance(char32_t codePoint)
 {
-    auto found = advances_.find(codePoint);
-    if (found != advances_.end())
-        return found->second;
+    bool small = codePoint < kDirectCodes;
+    if (small && directAdvances_[codePoint] >= 0)
+        return directAdvances_[codePoint];
+    if (!small) {
+        auto found = advances_.find(codePoint);
+        if (found != advances_.end())
+            return found->second;
+    }
     QFontMetrics m(font_);
     int advance = m.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
-    advances_.emplace(codePoint, advance);
+    if (small)
+        directAdvances_[codePoint] = advance;
+    else
+        advances_.emplace(codePoint, advance);
     return advance;
 }
 

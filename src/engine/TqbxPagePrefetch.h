@@ -1,0 +1,62 @@
+// Rebuilds the pages an export will draw, in their order, on a thread of its own, a page or two ahead
+// of the drawing: rebuilding a page (reading the store, making its objects) and drawing it each take
+// about half of an export, and the two can run side by side.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qbx {
+
+class TqbxReportPage;
+
+struct TqbxPrefetchedPage
+{
+    int Index = -1;
+    std::unique_ptr<TqbxReportPage> Page;
+    bool WasLoaded = true; // whether the page's elements were in memory before it was rebuilt
+    std::vector<std::string> Errors; // what the rebuild reported, for the report's error list
+    std::exception_ptr Failure; // an exception the rebuild raised, raised again by Take
+};
+
+class TqbxPagePrefetch
+{
+public:
+    // `build` rebuilds one page; it runs on the prefetch thread, one page after the other.
+    using Builder = std::function<TqbxPrefetchedPage(int index)>;
+
+    TqbxPagePrefetch(std::vector<int> indexes, Builder build);
+    // Stops the thread after the page it is building and waits for it.
+    ~TqbxPagePrefetch();
+    TqbxPagePrefetch(const TqbxPagePrefetch&) = delete;
+    TqbxPagePrefetch& operator=(const TqbxPagePrefetch&) = delete;
+
+    // Whether `index` is among the pages the thread builds.
+    bool Builds(int index) const;
+    // The next page, once built (pages come in the order given); rethrows the rebuild's exception.
+    TqbxPrefetchedPage Take(int index);
+    // Hands a drawn page back to be destroyed on the prefetch thread.
+    void Recycle(std::unique_ptr<TqbxReportPage> page);
+
+private:
+    void Run();
+
+    static constexpr std::size_t kAhead = 2;
+    std::vector<int> indexes_;
+    Builder build_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TqbxPrefetchedPage> ready_;
+    std::vector<std::unique_ptr<TqbxReportPage>> recycled_;
+    bool stop_ = false;
+    std::thread thread_; // last: starts when everything else is set up
+};
+
+} // namespace qbx
