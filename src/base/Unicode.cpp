@@ -127,7 +127,14 @@ std::string AsciiLower(std::string_view text)
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
+    // Compared letter by letter: names are looked up this way in every expression and property access.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
 }
 
 std::string_view TrimBlanks(std::string_view text)

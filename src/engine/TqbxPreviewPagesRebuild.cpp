@@ -58,7 +58,7 @@ std::vector<TqbxView*> ViewsOf(const TqbxComponent& page)
 {
     std::vector<TqbxView*> views;
     for (TqbxComponent* c : page.AllObjects())
-        if (auto* view = dynamic_cast<TqbxView*>(c))
+        if (TqbxView* view = c->AsView())
             views.push_back(view);
     return views;
 }

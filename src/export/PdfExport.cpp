@@ -81,7 +81,7 @@ void PdfExportFilter::OnBeginPage(int index, TqbxReportPage& page)
 
 void PdfExportFilter::OnData(TqbxComponent& object)
 {
-    auto* view = dynamic_cast<TqbxView*>(&object);
+    TqbxView* view = object.AsView();
     if (!view || view->URL.empty())
         return;
     PdfLink link;

@@ -14,6 +14,7 @@ namespace qbx {
 
 class TqbxComponent;
 class TqbxReport;
+class TqbxView;
 
 // The base name of a class: its name with the first "Tqbx" and then the first "View" removed.
 std::string BaseNameOf(const std::string& className);
@@ -39,6 +40,9 @@ public:
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
     TqbxComponent* AsComponent() override { return this; }
+    // The object as a view, or nullptr: drawing and exporting walk every object of every page.
+    virtual TqbxView* AsView() { return nullptr; }
+    const TqbxView* AsView() const { return const_cast<TqbxComponent*>(this)->AsView(); }
     void Assign(const TqbxPersistent& source) override;
 
     // Names.

@@ -24,6 +24,7 @@ public:
     explicit TqbxView(TqbxComponent* parent = nullptr);
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
+    TqbxView* AsView() override { return this; }
     int ViewAlign() const override { return Align; }
     // The component's differences, then fill, alignment, frame, cursor, printability, TagStr and URL.
     std::string Diff(const TqbxComponent& reference) const override;

@@ -79,7 +79,7 @@ std::string FrameDiff(const TqbxFrame& mine, const TqbxFrame& theirs)
 std::string TqbxView::Diff(const TqbxComponent& reference) const
 {
     std::string out = TqbxReportComponent::Diff(reference);
-    const auto* r = dynamic_cast<const TqbxView*>(&reference);
+    const TqbxView* r = reference.AsView();
     if (!r)
         return out;
     if (BrushStyle != r->BrushStyle)
