@@ -101,31 +101,30 @@ void PdfCanvas::ForgetState()
     dash_ = psSolid;
 }
 
-void PdfCanvas::SetFill(TColor color)
+void PdfCanvas::AppendColor(TColor color, const char* op)
 {
-    if (fill_ == color)
-        return;
-    fill_ = color;
     TColor rgb = ColorToRGB(color);
     AppendNumber(content_, RedOf(rgb) / 255.0);
     content_ += ' ';
     AppendNumber(content_, GreenOf(rgb) / 255.0);
     content_ += ' ';
     AppendNumber(content_, BlueOf(rgb) / 255.0);
-    content_ += " rg\n";
+    content_ += op;
+}
+
+void PdfCanvas::SetFill(TColor color)
+{
+    if (fill_ == color)
+        return;
+    fill_ = color;
+    AppendColor(color, " rg\n");
 }
 
 void PdfCanvas::SetStroke(TColor color, double width, TPenStyle style)
 {
     if (stroke_ != color) {
         stroke_ = color;
-        TColor rgb = ColorToRGB(color);
-        AppendNumber(content_, RedOf(rgb) / 255.0);
-        content_ += ' ';
-        AppendNumber(content_, GreenOf(rgb) / 255.0);
-        content_ += ' ';
-        AppendNumber(content_, BlueOf(rgb) / 255.0);
-        content_ += " RG\n";
+        AppendColor(color, " RG\n");
     }
     if (lineWidth_ != width) {
         lineWidth_ = width;
@@ -316,25 +315,6 @@ void PdfCanvas::DrawLine(TPoint from, TPoint to)
     });
 }
 
-void PdfCanvas::Rectangle(const TRect& rect)
-{
-    if (rect.IsEmpty())
-        return;
-    bool outline = Pen.Color != clNone;
-    TRect inner = outline ? TRect { rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1 } : rect;
-    FillRect(inner);
-    if (!outline)
-        return;
-    if (rect.Width() == 1 || rect.Height() == 1) {
-        BrushScope pen(*this, { Pen.Color, bsSolid });
-        FillRect(rect);
-        return;
-    }
-    TPoint corners[5] = { { rect.Left, rect.Top }, { rect.Right - 1, rect.Top }, { rect.Right - 1, rect.Bottom - 1 },
-        { rect.Left, rect.Bottom - 1 }, { rect.Left, rect.Top } };
-    Polyline(corners);
-}
-
 void PdfCanvas::RoundRect(const TRect& rect, int cornerWidth, int cornerHeight)
 {
     double rx = cornerWidth / 2.0, ry = cornerHeight / 2.0;
@@ -369,18 +349,7 @@ void PdfCanvas::Polygon(std::span<const TPoint> points)
             content_ += "h\n";
         },
         { 0, 0, width_, height_ }, true);
-    if (points.size() < 2)
-        return;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        DrawLine(points[i], points[(i + 1) % points.size()]);
-}
-
-void PdfCanvas::Polyline(std::span<const TPoint> points)
-{
-    for (std::size_t i = 1; i < points.size(); ++i)
-        DrawLine(points[i - 1], points[i]);
-    if (!points.empty())
-        MoveTo(points.back().X, points.back().Y);
+    OutlinePolygon(points);
 }
 
 TFontMetrics PdfCanvas::FontMetrics()
@@ -397,25 +366,18 @@ void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOp
 {
     if (text.empty())
         return;
-    std::vector<int> advances(options.Advances.begin(), options.Advances.end());
-    if (advances.size() != text.size())
-        advances = CharAdvances(text);
     QtGlyphs& glyphs = QtGlyphs::Of(Font);
     const TFontMetrics& metrics = glyphs.Metrics();
-    int total = 0;
-    for (int a : advances)
-        total += a;
-    // A clip the text's cell lies within is left out: it would cost a graphics state for nothing.
-    const std::optional<TRect>& clip = options.Clip;
-    bool inside = clip && Font.Escapement == 0 && x >= clip->Left && y >= clip->Top && x + total <= clip->Right
-        && y + metrics.Height <= clip->Bottom;
-    bool clipped = clip && !inside;
+    TextRunPlacement run = PlaceTextRun(*this, x, y, text, options, metrics.Height);
+    const std::vector<int>& advances = run.Advances;
+    int total = run.Total;
+    bool clipped = run.Clipped;
     bool transformed = clipped || Font.Escapement != 0;
     int ox = x, oy = y;
     if (transformed) {
         content_ += "q\n";
         if (clipped) {
-            AppendRect(*clip);
+            AppendRect(*options.Clip);
             content_ += "W n\n";
         }
         if (Font.Escapement != 0) {

@@ -42,11 +42,9 @@ public:
     std::string ResourceDictionary() const;
 
     void FillRect(const TRect& rect) override;
-    void Rectangle(const TRect& rect) override;
     void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) override;
     void Ellipse(const TRect& rect) override;
     void Polygon(std::span<const TPoint> points) override;
-    void Polyline(std::span<const TPoint> points) override;
     TFontMetrics FontMetrics() override;
     std::vector<int> CharAdvances(std::u16string_view text) override;
     void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
@@ -64,6 +62,7 @@ protected:
     void DrawLine(TPoint from, TPoint to) override;
 
 private:
+    void AppendColor(TColor color, const char* op);
     void SetFill(TColor color);
     void SetStroke(TColor color, double width, TPenStyle style);
     void ForgetState();

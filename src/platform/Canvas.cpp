@@ -16,6 +16,41 @@ void Canvas::LineTo(int x, int y)
     penPos_ = { x, y };
 }
 
+void Canvas::Rectangle(const TRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    bool outline = Pen.Color != clNone;
+    TRect inner = outline ? TRect { rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1 } : rect;
+    FillRect(inner);
+    if (!outline)
+        return;
+    if (rect.Width() == 1 || rect.Height() == 1) {
+        BrushScope pen(*this, { Pen.Color, bsSolid });
+        FillRect(rect);
+        return;
+    }
+    TPoint corners[5] = { { rect.Left, rect.Top }, { rect.Right - 1, rect.Top }, { rect.Right - 1, rect.Bottom - 1 },
+        { rect.Left, rect.Bottom - 1 }, { rect.Left, rect.Top } };
+    Polyline(corners);
+}
+
+void Canvas::Polyline(std::span<const TPoint> points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1], points[i]);
+    if (!points.empty())
+        MoveTo(points.back().X, points.back().Y);
+}
+
+void Canvas::OutlinePolygon(std::span<const TPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        DrawLine(points[i], points[(i + 1) % points.size()]);
+}
+
 std::vector<int> Canvas::CumulativeExtents(std::u16string_view text)
 {
     std::vector<int> extents = CharAdvances(text);
@@ -54,6 +89,21 @@ std::span<const int> PenDashPattern(TPenStyle style)
         return kDashDotDot;
     }
     return kSolid;
+}
+
+TextRunPlacement PlaceTextRun(
+    Canvas& canvas, int x, int y, std::u16string_view text, const TTextOutOptions& options, int cellHeight)
+{
+    TextRunPlacement run;
+    run.Advances.assign(options.Advances.begin(), options.Advances.end());
+    if (run.Advances.size() != text.size())
+        run.Advances = canvas.CharAdvances(text);
+    run.Total = std::accumulate(run.Advances.begin(), run.Advances.end(), 0);
+    const std::optional<TRect>& clip = options.Clip;
+    bool inside = clip && canvas.Font.Escapement == 0 && x >= clip->Left && y >= clip->Top
+        && x + run.Total <= clip->Right && y + cellHeight <= clip->Bottom;
+    run.Clipped = clip && !inside;
+    return run;
 }
 
 std::vector<TPoint> LinePixels(TPoint from, TPoint to)

@@ -71,11 +71,12 @@ public:
 
     // Shapes are filled with the brush and outlined with the pen; a clNone colour paints nothing.
     virtual void FillRect(const TRect& rect) = 0; // brush only
-    virtual void Rectangle(const TRect& rect) = 0;
+    // The fill inside a one-pixel outline of the pen (built from FillRect and the lines by default).
+    virtual void Rectangle(const TRect& rect);
     virtual void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) = 0;
     virtual void Ellipse(const TRect& rect) = 0;
     virtual void Polygon(std::span<const TPoint> points) = 0;
-    virtual void Polyline(std::span<const TPoint> points) = 0; // pen only
+    virtual void Polyline(std::span<const TPoint> points); // pen only; the pen ends at the last point
 
     void MoveTo(int x, int y) { penPos_ = { x, y }; }
     void LineTo(int x, int y);
@@ -118,6 +119,8 @@ public:
 
 protected:
     virtual void DrawLine(TPoint from, TPoint to) = 0; // pen only; `to` is not painted
+    // The outline of a polygon, closed, in the pen's lines (nothing for fewer than two points).
+    void OutlinePolygon(std::span<const TPoint> points);
 
 private:
     TPoint penPos_;
@@ -145,6 +148,18 @@ private:
 
 // The dash pattern of a one-pixel pen: lengths of drawn and skipped runs, starting with a drawn one.
 std::span<const int> PenDashPattern(TPenStyle style);
+
+// How a run of text is put out: its advances (the ones given, else the font's) and their total, and
+// whether its clip rectangle matters (a text cell that lies inside it needs no clipping, which would
+// cost a graphics state on vector devices).
+struct TextRunPlacement
+{
+    std::vector<int> Advances;
+    int Total = 0;
+    bool Clipped = false;
+};
+TextRunPlacement PlaceTextRun(
+    Canvas& canvas, int x, int y, std::u16string_view text, const TTextOutOptions& options, int cellHeight);
 
 // The pixels of a line from `from` to `to`, end point excluded (Bresenham).
 std::vector<TPoint> LinePixels(TPoint from, TPoint to);

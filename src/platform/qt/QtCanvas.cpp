@@ -164,27 +164,6 @@ void QtCanvas::DrawLine(TPoint from, TPoint to)
     StrokeShape([&] { painter_.drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5)); });
 }
 
-void QtCanvas::Rectangle(const TRect& rect)
-{
-    if (rect.IsEmpty())
-        return;
-    bool outline = Pen.Color != clNone;
-    TRect inner = outline ? TRect { rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1 } : rect;
-    FillRect(inner);
-    if (!outline)
-        return;
-    TPoint corners[5] = { { rect.Left, rect.Top }, { rect.Right - 1, rect.Top }, { rect.Right - 1, rect.Bottom - 1 },
-        { rect.Left, rect.Bottom - 1 }, { rect.Left, rect.Top } };
-    if (rect.Width() == 1 || rect.Height() == 1) {
-        TBrush saved = Brush;
-        Brush = { Pen.Color, bsSolid };
-        FillRect(rect);
-        Brush = saved;
-        return;
-    }
-    Polyline(corners);
-}
-
 void QtCanvas::RoundRect(const TRect& rect, int cornerWidth, int cornerHeight)
 {
     QRectF r(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1);
@@ -205,18 +184,7 @@ void QtCanvas::Polygon(std::span<const TPoint> points)
     for (const TPoint& p : points)
         polygon << QPoint(p.X, p.Y);
     FillShape([&] { painter_.drawPolygon(polygon); });
-    if (points.size() < 2)
-        return;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        DrawLine(points[i], points[(i + 1) % points.size()]);
-}
-
-void QtCanvas::Polyline(std::span<const TPoint> points)
-{
-    for (std::size_t i = 1; i < points.size(); ++i)
-        DrawLine(points[i - 1], points[i]);
-    if (!points.empty())
-        MoveTo(points.back().X, points.back().Y);
+    OutlinePolygon(points);
 }
 
 TFontMetrics QtCanvas::FontMetrics()
@@ -233,26 +201,19 @@ void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOpt
 {
     if (text.empty())
         return;
-    std::vector<int> advances(options.Advances.begin(), options.Advances.end());
-    if (advances.size() != text.size())
-        advances = CharAdvances(text);
     QtGlyphs& glyphs = QtGlyphs::Of(Font);
     const TFontMetrics& metrics = glyphs.Metrics();
-    int total = 0;
-    for (int a : advances)
-        total += a;
-    // Plain text is placed at its origin directly, and a clip that the text's cell lies within is left
-    // out: saving, clipping and restoring the painter cost a graphics state on vector devices.
-    const std::optional<TRect>& clip = options.Clip;
-    bool inside = clip && Font.Escapement == 0 && x >= clip->Left && y >= clip->Top && x + total <= clip->Right
-        && y + metrics.Height <= clip->Bottom;
-    bool clipped = clip && !inside;
+    // Plain text is placed at its origin directly, without saving and restoring the painter.
+    TextRunPlacement run = PlaceTextRun(*this, x, y, text, options, metrics.Height);
+    const std::vector<int>& advances = run.Advances;
+    int total = run.Total;
+    bool clipped = run.Clipped;
     bool transformed = clipped || Font.Escapement != 0;
     QPoint origin(x, y);
     if (transformed) {
         painter_.save();
         if (clipped)
-            painter_.setClipRect(ToQRect(*clip), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter_.setClipRect(ToQRect(*options.Clip), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
         painter_.translate(x, y);
         if (Font.Escapement != 0)
             painter_.rotate(-Font.Escapement / 10.0);

@@ -29,11 +29,9 @@ public:
     ~QtCanvas() override;
 
     void FillRect(const TRect& rect) override;
-    void Rectangle(const TRect& rect) override;
     void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) override;
     void Ellipse(const TRect& rect) override;
     void Polygon(std::span<const TPoint> points) override;
-    void Polyline(std::span<const TPoint> points) override;
     TFontMetrics FontMetrics() override;
     std::vector<int> CharAdvances(std::u16string_view text) override;
     void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
