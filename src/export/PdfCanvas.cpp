@@ -430,6 +430,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
     double size = 1, expected = 0;
     bool open = false;
     content_ += "BT\n";
+    bool thickened = false;
     auto close = [&] {
         if (open)
             content_ += ">]TJ\n";
@@ -445,9 +446,16 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             font = &resources_.Fonts.Of(glyphs, runFace);
             fontsUsed_[font->Resource()] = font->Id();
             size = std::max(1.0, glyphs.Font(runFace).pixelSize());
+            if (font->SynthesizedBold() != thickened) {
+                // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
+                thickened = font->SynthesizedBold();
+                if (thickened)
+                    SetStroke(Font.Color, size / 30, psSolid);
+                content_ += thickened ? "2 Tr\n" : "0 Tr\n";
+            }
             content_ += '/' + font->Resource() + ' ';
             AppendNumber(content_, size);
-            content_ += " Tf 1 0 0 -1 ";
+            content_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
             AppendNumber(content_, static_cast<long long>(at));
             content_ += ' ';
             AppendNumber(content_, static_cast<long long>(baseline));
@@ -466,6 +474,8 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         expected = at + width * size / 1000;
     });
     close();
+    if (thickened)
+        content_ += "0 Tr\n";
     content_ += "ET\n";
 }
 

@@ -112,6 +112,11 @@ PdfFont::PdfFont(const QRawFont& face, int id, std::string resource)
     , resource_(std::move(resource))
 {
     face_.setPixelSize(1000);
+    // The face's own style: the head table's style bits and the OS/2 weight class and selection.
+    QByteArray head = face_.fontTable("head"), os2 = face_.fontTable("OS/2");
+    int macStyle = Int16At(head, 44), weightClass = Int16At(os2, 4), selection = Int16At(os2, 62);
+    synthesizedBold_ = face_.weight() >= QFont::DemiBold && !(macStyle & 1) && weightClass < 600;
+    synthesizedItalic_ = face_.style() != QFont::StyleNormal && !(macStyle & 2) && !(selection & 1 || selection & 512);
 }
 
 double PdfFont::Use(unsigned glyph, char32_t codePoint)

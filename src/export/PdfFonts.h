@@ -22,6 +22,10 @@ public:
 
     int Id() const { return id_; }
     const std::string& Resource() const { return resource_; }
+    // Styles the toolkit makes up because the face lacks them (a family without a bold or an italic
+    // face): the page content thickens or slants the glyphs itself.
+    bool SynthesizedBold() const { return synthesizedBold_; }
+    bool SynthesizedItalic() const { return synthesizedItalic_; }
     // Marks the glyph used for the character and returns its advance in thousandths of the em.
     double Use(unsigned glyph, char32_t codePoint);
     // Writes the font's objects (the subset of its program is made here).
@@ -40,6 +44,7 @@ private:
     QRawFont face_; // at 1000 pixels, so that design advances come in thousandths of the em
     int id_;
     std::string resource_;
+    bool synthesizedBold_ = false, synthesizedItalic_ = false;
     std::map<unsigned, UsedGlyph> used_;
 };
 
