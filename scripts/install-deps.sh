@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev zlib1g-dev libcsv-dev libqpdf-dev libharfbuzz-dev
   poppler-utils qpdf libzxing-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
+  fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   xvfb xauth
   cups printer-driver-cups-pdf
 )

@@ -17,15 +17,6 @@ namespace {
 
 constexpr double kKappa = 0.5522847498; // Bezier handle length of a quarter circle
 
-void AppendHexGlyph(std::string& out, unsigned glyph)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += hex[(glyph >> 12) & 15];
-    out += hex[(glyph >> 8) & 15];
-    out += hex[(glyph >> 4) & 15];
-    out += hex[glyph & 15];
-}
-
 std::uint64_t Fingerprint(const RasterImage& image)
 {
     std::uint64_t hash = 1469598103934665603ull;
@@ -427,10 +418,10 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
 {
     int runFace = -1;
     PdfFont* font = nullptr;
+    const std::string* resource = nullptr;
     double size = 1, expected = 0;
-    bool open = false;
+    bool open = false, thickened = false;
     content_ += "BT\n";
-    bool thickened = false;
     auto close = [&] {
         if (open)
             content_ += ">]TJ\n";
@@ -441,11 +432,16 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         if (glyph.Index == 0)
             return;
         if (glyph.Font != runFace) {
-            close();
             runFace = glyph.Font;
             font = &resources_.Fonts.Of(glyphs, runFace);
-            fontsUsed_[font->Resource()] = font->Id();
             size = std::max(1.0, glyphs.Font(runFace).pixelSize());
+            resource = nullptr; // a new run starts below
+        }
+        PdfGlyphCode code = font->Use(glyph.Index, c);
+        if (resource != &code.Resource) {
+            close();
+            resource = &code.Resource;
+            fontsUsed_[code.Resource] = code.FontId;
             if (font->SynthesizedBold() != thickened) {
                 // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
                 thickened = font->SynthesizedBold();
@@ -453,7 +449,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
                     SetStroke(Font.Color, size / 30, psSolid);
                 content_ += thickened ? "2 Tr\n" : "0 Tr\n";
             }
-            content_ += '/' + font->Resource() + ' ';
+            content_ += '/' + code.Resource + ' ';
             AppendNumber(content_, size);
             content_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
             AppendNumber(content_, static_cast<long long>(at));
@@ -469,9 +465,8 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             AppendNumber(content_, adjust);
             content_ += '<';
         }
-        double width = font->Use(glyph.Index, c);
-        AppendHexGlyph(content_, glyph.Index);
-        expected = at + width * size / 1000;
+        content_ += code.Hex;
+        expected = at + code.Width * size / 1000;
     });
     close();
     if (thickened)

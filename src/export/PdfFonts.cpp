@@ -5,9 +5,12 @@
 #include "export/PdfFile.h"
 #include "platform/qt/QtGlyphs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <hb-subset.h>
 #include <hb.h>
+
+#include <QPainterPath>
 
 namespace qbx {
 namespace {
@@ -106,12 +109,15 @@ std::string Utf16Hex(char32_t c)
 
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& face, int id, std::string resource)
+PdfFont::PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resource)
     : face_(face)
+    , file_(file)
     , id_(id)
     , resource_(std::move(resource))
 {
     face_.setPixelSize(1000);
+    outlines_
+        = face_.fontTable("head").isEmpty() || (face_.fontTable("glyf").isEmpty() && face_.fontTable("CFF ").isEmpty());
     // The face's own style: the head table's style bits and the OS/2 weight class and selection.
     QByteArray head = face_.fontTable("head"), os2 = face_.fontTable("OS/2");
     int macStyle = Int16At(head, 44), weightClass = Int16At(os2, 4), selection = Int16At(os2, 62);
@@ -119,17 +125,33 @@ PdfFont::PdfFont(const QRawFont& face, int id, std::string resource)
     synthesizedItalic_ = face_.style() != QFont::StyleNormal && !(macStyle & 2) && !(selection & 1 || selection & 512);
 }
 
-double PdfFont::Use(unsigned glyph, char32_t codePoint)
+PdfGlyphCode PdfFont::Use(unsigned glyph, char32_t codePoint)
 {
     auto found = used_.find(glyph);
-    if (found != used_.end())
-        return found->second.Width;
-    quint32 index = glyph;
-    QPointF advance;
-    face_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
-    UsedGlyph used { std::round(advance.x() * 1000) / 1000, codePoint };
-    used_.emplace(glyph, used);
-    return used.Width;
+    if (found == used_.end()) {
+        quint32 index = glyph;
+        QPointF advance;
+        face_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
+        UsedGlyph used { std::round(advance.x() * 1000) / 1000, codePoint };
+        if (outlines_) {
+            if (blocks_.empty() || blocks_.back().Glyphs.size() == 255) {
+                bool first = blocks_.empty();
+                blocks_.push_back({ first ? id_ : file_.Reserve(),
+                    first ? resource_ : resource_ + "o" + std::to_string(blocks_.size()), {} });
+            }
+            blocks_.back().Glyphs.push_back(glyph);
+            used.Block = static_cast<int>(blocks_.size()) - 1;
+            used.Code = static_cast<int>(blocks_.back().Glyphs.size());
+        }
+        found = used_.emplace(glyph, used).first;
+    }
+    const UsedGlyph& used = found->second;
+    std::string hex;
+    AppendHex4(hex, outlines_ ? static_cast<unsigned>(used.Code) : glyph);
+    if (!outlines_)
+        return { resource_, id_, hex, used.Width };
+    const OutlineBlock& block = blocks_[static_cast<std::size_t>(used.Block)];
+    return { block.Resource, block.Id, hex.substr(2), used.Width };
 }
 
 // "ABCDEF+Family-Style": the tag names this subset, the same for the same glyphs.
@@ -184,8 +206,75 @@ std::string PdfFont::ToUnicode() const
     return map + "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
 }
 
-void PdfFont::Write(PdfFile& file) const
+// Each glyph a drawing of its outline, filled in the text's colour; codes from 1, one byte each.
+void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
 {
+    int procs = file_.Reserve(), toUnicode = file_.Reserve();
+    std::string names, widths, map;
+    for (std::size_t i = 0; i < block.Glyphs.size(); ++i) {
+        unsigned glyph = block.Glyphs[i];
+        const UsedGlyph& used = used_.at(glyph);
+        QPainterPath path = face_.pathForGlyph(glyph);
+        QRectF box = path.boundingRect();
+        std::string drawing;
+        AppendNumber(drawing, used.Width);
+        drawing += " 0 ";
+        for (double v : { box.left(), -box.bottom(), box.right(), -box.top() }) {
+            AppendNumber(drawing, v);
+            drawing += ' ';
+        }
+        drawing += "d1\n";
+        for (int e = 0; e < path.elementCount(); ++e) {
+            QPainterPath::Element element = path.elementAt(e);
+            AppendNumber(drawing, element.x);
+            drawing += ' ';
+            AppendNumber(drawing, -element.y);
+            drawing += element.isMoveTo() ? " m\n" : element.isLineTo() ? " l\n" : " ";
+            bool curveEnds = element.type == QPainterPath::CurveToDataElement
+                && (e + 1 == path.elementCount() || path.elementAt(e + 1).type != QPainterPath::CurveToDataElement);
+            if (curveEnds)
+                drawing += "c\n";
+        }
+        drawing += "f\n";
+        int proc = file_.Reserve();
+        file_.WriteStream(proc, "", drawing);
+        names += "/g" + std::to_string(i + 1) + " " + std::to_string(proc) + " 0 R";
+        AppendNumber(widths, used.Width);
+        widths += ' ';
+        if (used.CodePoint != 0) {
+            std::string code;
+            AppendHex4(code, static_cast<unsigned>(i + 1));
+            map += "<" + code.substr(2) + "><" + Utf16Hex(used.CodePoint) + ">\n";
+        }
+    }
+    std::string differences = "1";
+    for (std::size_t i = 0; i < block.Glyphs.size(); ++i)
+        differences += "/g" + std::to_string(i + 1);
+    file_.WriteObject(procs, "<<" + names + ">>");
+    std::string cmap = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
+                       "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                       "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
+                       "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
+    std::size_t count = static_cast<std::size_t>(std::count(map.begin(), map.end(), '\n'));
+    if (count > 0)
+        cmap += std::to_string(count) + " beginbfchar\n" + map + "endbfchar\n";
+    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    file_.WriteStream(toUnicode, "", cmap);
+    file_.WriteObject(block.Id,
+        "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]/CharProcs "
+            + std::to_string(procs) + " 0 R/Encoding<</Type/Encoding/Differences[" + differences
+            + "]>>/FirstChar 1/LastChar " + std::to_string(block.Glyphs.size()) + "/Widths[" + widths
+            + "]/Resources<<>>/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
+}
+
+void PdfFont::Write() const
+{
+    if (outlines_) {
+        for (const OutlineBlock& block : blocks_)
+            WriteOutlineBlock(block);
+        return;
+    }
+    PdfFile& file = file_;
     std::string base = BaseName();
     std::map<unsigned, double> glyphs;
     for (const auto& [glyph, used] : used_)
@@ -240,7 +329,7 @@ PdfFont& PdfFonts::Of(const QtGlyphs& glyphs, int face)
     auto found = fonts_.find(identity);
     if (found == fonts_.end()) {
         std::string resource = "F" + std::to_string(fonts_.size() + 1);
-        found = fonts_.emplace(identity, std::make_unique<PdfFont>(raw, file_.Reserve(), resource)).first;
+        found = fonts_.emplace(identity, std::make_unique<PdfFont>(raw, file_, file_.Reserve(), resource)).first;
     }
     byTable_.emplace(key, found->second.get());
     return *found->second;
@@ -254,7 +343,7 @@ void PdfFonts::WriteAll()
         ordered.push_back(entry.second.get());
     std::sort(ordered.begin(), ordered.end(), [](const PdfFont* a, const PdfFont* b) { return a->Id() < b->Id(); });
     for (const PdfFont* font : ordered)
-        font->Write(file_);
+        font->Write();
 }
 
 } // namespace qbx

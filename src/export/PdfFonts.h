@@ -3,10 +3,12 @@
 // copied) and, at the end, the subset of the face's program that holds the glyphs used.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QRawFont>
 
@@ -15,10 +17,22 @@ namespace qbx {
 class PdfFile;
 class QtGlyphs;
 
+// How the page content shows one glyph: the font resource (and its object), the code in hexadecimal
+// and the glyph's advance in thousandths of the em.
+struct PdfGlyphCode
+{
+    const std::string& Resource;
+    int FontId;
+    std::string Hex;
+    double Width;
+};
+
 class PdfFont
 {
 public:
-    PdfFont(const QRawFont& face, int id, std::string resource);
+    // `id` and `resource` name the font's first object; a face drawn from its outlines reserves more
+    // objects from `file` as it grows.
+    PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resource);
 
     int Id() const { return id_; }
     const std::string& Resource() const { return resource_; }
@@ -26,25 +40,39 @@ public:
     // face): the page content thickens or slants the glyphs itself.
     bool SynthesizedBold() const { return synthesizedBold_; }
     bool SynthesizedItalic() const { return synthesizedItalic_; }
-    // Marks the glyph used for the character and returns its advance in thousandths of the em.
-    double Use(unsigned glyph, char32_t codePoint);
+    // Marks the glyph used for the character and says how the content shows it.
+    PdfGlyphCode Use(unsigned glyph, char32_t codePoint);
     // Writes the font's objects (the subset of its program is made here).
-    void Write(PdfFile& file) const;
+    void Write() const;
 
 private:
     struct UsedGlyph
     {
         double Width = 0;
         char32_t CodePoint = 0;
+        int Block = 0, Code = 0; // where a face drawn from its outlines keeps the glyph
+    };
+    // A font of up to 255 glyphs drawn from their outlines, for a face whose program cannot be embedded.
+    struct OutlineBlock
+    {
+        int Id = 0;
+        std::string Resource;
+        std::vector<unsigned> Glyphs; // by code - 1
     };
     std::string BaseName() const;
     std::string ToUnicode() const;
     std::string Widths() const;
+    void WriteOutlineBlock(const OutlineBlock& block) const;
 
     QRawFont face_; // at 1000 pixels, so that design advances come in thousandths of the em
+    PdfFile& file_;
     int id_;
     std::string resource_;
     bool synthesizedBold_ = false, synthesizedItalic_ = false;
+    // A face whose font tables the toolkit cannot give (a Type 1 or bitmap font) is drawn from its
+    // glyph outlines, in fonts whose glyphs are little drawings.
+    bool outlines_ = false;
+    std::deque<OutlineBlock> blocks_; // a deque: the content keeps references to the resource names
     std::map<unsigned, UsedGlyph> used_;
 };
 

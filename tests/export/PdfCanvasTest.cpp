@@ -19,8 +19,8 @@
 namespace qbx {
 namespace {
 
-constexpr int kSide = 200; // pixels at 96 dpi: a page of 150 x 150 points
-constexpr double kSideMm = 150 / 72.0 * 25.4;
+constexpr int kSide = 240; // pixels at 96 dpi: a page of 180 x 180 points
+constexpr double kSideMm = 180 / 72.0 * 25.4;
 
 // Every kind of drawing call: fills, outlines, hatches, shapes, lines wide, dashed and slanted, text
 // plain, clipped, rotated and underlined, nested clips, and a picture with a transparent part.
@@ -61,6 +61,12 @@ void DrawSample(Canvas& c)
     // A family with a regular face only: bold and italic are made up by the toolkit, and by the PDF.
     c.Font = { "DejaVu Math TeX Gyre", -16, fsBold | fsItalic, 0, clBlack };
     c.TextOut(5, 175, u"Made up");
+    // Faces with PostScript outlines, as OpenType (subset as they are) or as Type 1 files (whose
+    // tables the toolkit cannot give: drawn from their outlines).
+    c.Font = { "C059", -16, 0, 0, clBlack };
+    c.TextOut(5, 200, u"Outline one");
+    c.Font = { "Nimbus Sans", -16, 0, 0, clBlack };
+    c.TextOut(5, 220, u"Outline two");
 
     c.SaveClip();
     c.IntersectClip({ 60, 150, 120, 195 });
