@@ -1,0 +1,189 @@
+// The PDF canvas's text: glyph runs positioned to whole pixels, and word-wrapped text.
+#include "export/PdfCanvas.h"
+#include "export/PdfFile.h"
+#include "export/PdfFonts.h"
+#include "platform/qt/QtGlyphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qbx {
+
+TFontMetrics PdfCanvas::FontMetrics()
+{
+    return QtGlyphs::Of(Font).Metrics();
+}
+
+std::vector<int> PdfCanvas::CharAdvances(std::u16string_view text)
+{
+    return QtGlyphs::Of(Font).Advances(text);
+}
+
+void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options)
+{
+    if (text.empty())
+        return;
+    QtGlyphs& glyphs = QtGlyphs::Of(Font);
+    const TFontMetrics& metrics = glyphs.Metrics();
+    TextRunPlacement run = PlaceTextRun(*this, x, y, text, options, metrics.Height);
+    const std::vector<int>& advances = run.Advances;
+    int total = run.Total;
+    bool clipped = run.Clipped;
+    bool transformed = clipped || Font.Escapement != 0;
+    int ox = x, oy = y;
+    if (transformed) {
+        content_ += "q\n";
+        if (clipped) {
+            AppendRect(*options.Clip);
+            content_ += "W n\n";
+        }
+        if (Font.Escapement != 0) {
+            double angle = -Font.Escapement / 10.0 * std::numbers::pi / 180;
+            double c = std::cos(angle), s = std::sin(angle);
+            for (double v : { c, s, -s, c }) {
+                AppendNumber(content_, v);
+                content_ += ' ';
+            }
+            AppendNumber(content_, static_cast<long long>(x));
+            content_ += ' ';
+            AppendNumber(content_, static_cast<long long>(y));
+            content_ += " cm\n";
+            ox = oy = 0;
+        }
+    }
+    if (BkMode == bkOpaque && Brush.Color != clNone) {
+        SetFill(Brush.Color);
+        AppendRect({ ox, oy, ox + total, oy + metrics.Height });
+        content_ += "f\n";
+    }
+    SetFill(Font.Color);
+    int baseline = oy + metrics.Ascent;
+    WriteGlyphs(glyphs, text, advances, ox, baseline, options.RightToLeft ? total : 0, options.RightToLeft);
+    const QRawFont& face = glyphs.Font(0);
+    int thickness = std::max(1, static_cast<int>(std::lround(face.lineThickness())));
+    if (Font.Style & fsUnderline) {
+        int top = baseline + static_cast<int>(std::lround(face.underlinePosition()));
+        AppendRect({ ox, top, ox + total, top + thickness });
+        content_ += "f\n";
+    }
+    if (Font.Style & fsStrikeOut) {
+        int top = baseline - static_cast<int>(std::lround(face.ascent() / 3));
+        AppendRect({ ox, top, ox + total, top + thickness });
+        content_ += "f\n";
+    }
+    if (transformed) {
+        content_ += "Q\n";
+        ForgetState();
+    }
+}
+
+// One text object; each run of one face is a positioned array whose adjustments put every glyph on
+// its whole-pixel position (the measured and the drawn text agree exactly).
+void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x,
+    int baseline, int start, bool rightToLeft)
+{
+    int runFace = -1;
+    PdfFont* font = nullptr;
+    const std::string* resource = nullptr;
+    double size = 1, expected = 0;
+    bool open = false, thickened = false;
+    content_ += "BT\n";
+    auto close = [&] {
+        if (open)
+            content_ += ">]TJ\n";
+        open = false;
+    };
+    ForEachCharacter(text, advances, x + start, rightToLeft, [&](std::size_t, std::size_t, char32_t c, int at) {
+        QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
+        if (glyph.Index == 0)
+            return;
+        if (glyph.Font != runFace) {
+            runFace = glyph.Font;
+            font = &resources_.Fonts.Of(glyphs, runFace);
+            size = std::max(1.0, glyphs.Font(runFace).pixelSize());
+            resource = nullptr; // a new run starts below
+        }
+        PdfGlyphCode code = font->Use(glyph.Index, c);
+        if (resource != &code.Resource) {
+            close();
+            resource = &code.Resource;
+            fontsUsed_[code.Resource] = code.FontId;
+            if (font->SynthesizedBold() != thickened) {
+                // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
+                thickened = font->SynthesizedBold();
+                if (thickened)
+                    SetStroke(Font.Color, size / 30, psSolid);
+                content_ += thickened ? "2 Tr\n" : "0 Tr\n";
+            }
+            content_ += '/' + code.Resource + ' ';
+            AppendNumber(content_, size);
+            content_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
+            AppendNumber(content_, static_cast<long long>(at));
+            content_ += ' ';
+            AppendNumber(content_, static_cast<long long>(baseline));
+            content_ += " Tm\n[<";
+            open = true;
+            expected = at;
+        }
+        double adjust = (expected - at) * 1000 / size;
+        if (std::fabs(adjust) >= 0.0005) {
+            content_ += '>';
+            AppendNumber(content_, adjust);
+            content_ += '<';
+        }
+        content_ += code.Hex;
+        expected = at + code.Width * size / 1000;
+    });
+    close();
+    if (thickened)
+        content_ += "0 Tr\n";
+    content_ += "ET\n";
+}
+
+// Lines broken at line ends and, with tfWordBreak, between words, aligned in the rectangle.
+void PdfCanvas::DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags)
+{
+    std::vector<std::u16string_view> lines;
+    auto width = [&](std::u16string_view part) {
+        int total = 0;
+        for (int a : CharAdvances(part))
+            total += a;
+        return total;
+    };
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = (flags & tfSingleLine) ? text.size() : text.find(u'\n', begin);
+        std::u16string_view line = text.substr(begin, end == std::u16string_view::npos ? end : end - begin);
+        while ((flags & tfWordBreak) && width(line) > rect.Width()) {
+            std::size_t cut = line.size();
+            while (cut > 0 && (line[cut - 1] != u' ' || width(line.substr(0, cut - 1)) > rect.Width()))
+                --cut;
+            if (cut == 0)
+                break;
+            lines.push_back(line.substr(0, cut - 1));
+            line = line.substr(cut);
+        }
+        lines.push_back(line);
+        if (end == std::u16string_view::npos)
+            break;
+        begin = end + 1;
+    }
+    int lineHeight = FontMetrics().Height, height = lineHeight * static_cast<int>(lines.size());
+    int top = (flags & tfVCenter) ? rect.Top + (rect.Height() - height) / 2
+        : (flags & tfBottom)      ? rect.Bottom - height
+                                  : rect.Top;
+    TTextOutOptions options;
+    if (!(flags & tfNoClip))
+        options.Clip = rect;
+    for (std::u16string_view line : lines) {
+        int w = width(line);
+        int left = (flags & tfCenter) ? rect.Left + (rect.Width() - w) / 2
+            : (flags & tfRight)       ? rect.Right - w
+                                      : rect.Left;
+        TextOut(left, top, line, options);
+        top += lineHeight;
+    }
+}
+
+} // namespace qbx
