@@ -1,4 +1,5 @@
-// Composite fonts with glyph-number encoding; the programs subset with HarfBuzz, glyph numbers kept.
+// Composite fonts with glyph-number encoding, their programs subset with HarfBuzz (glyph numbers kept),
+// and fonts drawn from glyph outlines for faces whose tables the toolkit cannot give.
 #include "export/PdfFonts.h"
 
 #include "base/Exceptions.h"
