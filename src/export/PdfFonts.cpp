@@ -7,7 +7,6 @@
 #include "platform/qt/QtGlyphs.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <hb-subset.h>
 #include <hb.h>
 
@@ -90,9 +89,9 @@ int Int16At(const QByteArray& table, int offset)
 
 void AppendHex4(std::string& out, unsigned value)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
-    out += text;
+    static const char hex[] = "0123456789ABCDEF";
+    char digits[4] = { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] };
+    out.append(digits, 4);
 }
 
 // The UTF-16 of a character in hexadecimal, as a character map wants it.
