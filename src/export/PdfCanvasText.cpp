@@ -132,7 +132,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             AppendNumber(content_, adjust);
             content_ += '<';
         }
-        content_ += code.Hex;
+        content_.append(code.Hex, static_cast<std::size_t>(code.HexDigits));
         expected = at + code.Width * size / 1000;
     });
     close();

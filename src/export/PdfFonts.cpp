@@ -127,8 +127,8 @@ PdfFont::PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resour
 
 PdfGlyphCode PdfFont::Use(unsigned glyph, char32_t codePoint)
 {
-    auto found = used_.find(glyph);
-    if (found == used_.end()) {
+    const UsedGlyph* known = glyph < byGlyph_.size() ? byGlyph_[glyph] : nullptr;
+    if (!known) {
         quint32 index = glyph;
         QPointF advance;
         face_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
@@ -143,15 +143,24 @@ PdfGlyphCode PdfFont::Use(unsigned glyph, char32_t codePoint)
             used.Block = static_cast<int>(blocks_.size()) - 1;
             used.Code = static_cast<int>(blocks_.back().Glyphs.size());
         }
-        found = used_.emplace(glyph, used).first;
+        known = &used_.emplace(glyph, used).first->second;
+        if (glyph < 0x10000) {
+            if (byGlyph_.size() <= glyph)
+                byGlyph_.resize(glyph + 1, nullptr);
+            byGlyph_[glyph] = known;
+        }
     }
-    const UsedGlyph& used = found->second;
-    std::string hex;
-    AppendHex4(hex, outlines_ ? static_cast<unsigned>(used.Code) : glyph);
-    if (!outlines_)
-        return { resource_, id_, hex, used.Width };
-    const OutlineBlock& block = blocks_[static_cast<std::size_t>(used.Block)];
-    return { block.Resource, block.Id, hex.substr(2), used.Width };
+    static const char hex[] = "0123456789ABCDEF";
+    unsigned value = outlines_ ? static_cast<unsigned>(known->Code) : glyph;
+    const OutlineBlock* block = outlines_ ? &blocks_[static_cast<std::size_t>(known->Block)] : nullptr;
+    PdfGlyphCode code { block ? block->Resource : resource_, block ? block->Id : id_,
+        { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] }, 4, known->Width };
+    if (outlines_) { // one byte: the last two digits
+        code.Hex[0] = code.Hex[2];
+        code.Hex[1] = code.Hex[3];
+        code.HexDigits = 2;
+    }
+    return code;
 }
 
 // "ABCDEF+Family-Style": the tag names this subset, the same for the same glyphs.

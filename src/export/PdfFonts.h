@@ -23,7 +23,8 @@ struct PdfGlyphCode
 {
     const std::string& Resource;
     int FontId;
-    std::string Hex;
+    char Hex[4]; // four digits, or two for a font drawn from outlines
+    int HexDigits;
     double Width;
 };
 
@@ -74,6 +75,7 @@ private:
     bool outlines_ = false;
     std::deque<OutlineBlock> blocks_; // a deque: the content keeps references to the resource names
     std::map<unsigned, UsedGlyph> used_;
+    std::vector<const UsedGlyph*> byGlyph_; // the same, found by index (map nodes stay where they are)
 };
 
 class PdfFonts

@@ -40,6 +40,7 @@ QtGlyphs::QtGlyphs(const TFontDesc& font)
     metrics_ = { height, m.ascent(), m.descent(), std::max(0, height - font_.pixelSize()), m.averageCharWidth() };
     fonts_.push_back(QRawFont::fromFont(font_));
     directAdvances_.assign(kDirectCodes, -1);
+    directGlyphs_.assign(kDirectCodes, QtGlyph { -1, 0 });
 }
 
 int QtGlyphs::Advance(char32_t codePoint)
@@ -72,7 +73,10 @@ std::vector<int> QtGlyphs::Advances(std::u16string_view text)
 
 QtGlyph QtGlyphs::Glyph(char32_t codePoint)
 {
-    auto found = glyphs_.find(codePoint);
+    bool small = codePoint < kDirectCodes;
+    if (small && directGlyphs_[codePoint].Font >= 0)
+        return directGlyphs_[codePoint];
+    auto found = small ? glyphs_.end() : glyphs_.find(codePoint);
     if (found != glyphs_.end())
         return found->second;
     QtGlyph glyph;
@@ -82,7 +86,10 @@ QtGlyph QtGlyphs::Glyph(char32_t codePoint)
     } else {
         glyph = Fallback(codePoint);
     }
-    glyphs_.emplace(codePoint, glyph);
+    if (small)
+        directGlyphs_[codePoint] = glyph;
+    else
+        glyphs_.emplace(codePoint, glyph);
     return glyph;
 }
 

@@ -40,12 +40,14 @@ private:
     explicit QtGlyphs(const TFontDesc& font);
     QtGlyph Fallback(char32_t codePoint);
 
-    // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance by index.
+    // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance and glyph by
+    // index.
     static constexpr char32_t kDirectCodes = 0x800;
 
     QFont font_;
     TFontMetrics metrics_;
     std::vector<int> directAdvances_; // -1 until measured
+    std::vector<QtGlyph> directGlyphs_; // Font -1 until looked up
     std::vector<QRawFont> fonts_;
     std::unordered_map<char32_t, QtGlyph> glyphs_;
     std::unordered_map<char32_t, int> advances_;
