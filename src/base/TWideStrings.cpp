@@ -100,20 +100,19 @@ std::string TWideStrings::JoinedUtf8() const
 void TWideStrings::SetText(const std::u16string& text)
 {
     lines_.clear();
-    std::u16string current;
+    // Each line is copied whole from its start to its break (every memo's text passes here).
+    std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c == u'\r' || c == u'\n' || c == u'\u2028') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            Add(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
+        if (c != u'\r' && c != u'\n' && c != u'\u2028')
+            continue;
+        Add(text.substr(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
-    if (!current.empty())
-        Add(std::move(current));
+    if (start < text.size())
+        Add(text.substr(start));
 }
 
 void TWideStrings::SetTextFromUtf8(std::string_view bytes)

@@ -34,9 +34,12 @@ std::string XmlAttribute(std::string_view name, std::string_view value)
 
 std::string XmlUnescape(std::string_view value)
 {
-    std::string out;
+    std::size_t first = value.find('&');
+    if (first == std::string_view::npos)
+        return std::string(value); // most values: nothing escaped
+    std::string out(value.substr(0, first));
     out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
+    for (std::size_t i = first; i < value.size(); ++i) {
         if (value[i] == '&' && i + 2 < value.size() && value[i + 1] == '#') {
             std::size_t end = value.find(';', i + 2);
             std::string_view digits
