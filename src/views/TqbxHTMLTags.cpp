@@ -78,6 +78,8 @@ bool TqbxHTMLTagsList::ApplyTag(const std::u16string& tag)
 std::u16string TqbxHTMLTagsList::Parse(const std::u16string& paragraph, TqbxHTMLTags& tags)
 {
     std::u16string visible;
+    visible.reserve(paragraph.size());
+    tags.reserve(tags.size() + paragraph.size());
     for (std::size_t i = 0; i < paragraph.size();) {
         if (AllowTags && paragraph[i] == u'<') {
             std::size_t close = paragraph.find(u'>', i);
