@@ -205,7 +205,7 @@ void SetMetadata(QPDF& pdf, const PdfInfo& info)
     stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
     root.replaceKey("/Metadata", stream);
     if (!root.getKey("/OutputIntents").isArray())
-        throw EFileError("The PDF device wrote no output intent for PDF/A");
+        throw EFileError("The drawn PDF has no output intent for PDF/A");
 }
 
 } // namespace
