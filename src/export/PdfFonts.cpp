@@ -87,10 +87,18 @@ int Int16At(const QByteArray& table, int offset)
         (static_cast<unsigned char>(table[offset]) << 8) | static_cast<unsigned char>(table[offset + 1]));
 }
 
-void AppendHex4(std::string& out, unsigned value)
+// Four hexadecimal digits of the low 16 bits.
+void Hex4(unsigned value, char digits[4])
 {
     static const char hex[] = "0123456789ABCDEF";
-    char digits[4] = { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] };
+    for (int i = 3; i >= 0; --i, value >>= 4)
+        digits[i] = hex[value & 15];
+}
+
+void AppendHex4(std::string& out, unsigned value)
+{
+    char digits[4];
+    Hex4(value, digits);
     out.append(digits, 4);
 }
 
@@ -107,6 +115,28 @@ std::string Utf16Hex(char32_t c)
     return out;
 }
 
+// A character map from codes of `codeBytes` bytes to characters, as text extraction reads it.
+std::string ToUnicodeMap(int codeBytes, const std::vector<std::pair<unsigned, char32_t>>& entries)
+{
+    std::string range = codeBytes == 1 ? "<00><FF>" : "<0000><FFFF>";
+    std::string map = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
+                      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                      "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
+                      "1 begincodespacerange\n"
+        + range + "\nendcodespacerange\n";
+    for (std::size_t start = 0; start < entries.size(); start += 100) {
+        std::size_t end = std::min(entries.size(), start + 100);
+        map += std::to_string(end - start) + " beginbfchar\n";
+        for (std::size_t i = start; i < end; ++i) {
+            std::string code;
+            AppendHex4(code, entries[i].first);
+            map += "<" + code.substr(codeBytes == 1 ? 2 : 0) + "><" + Utf16Hex(entries[i].second) + ">\n";
+        }
+        map += "endbfchar\n";
+    }
+    return map + "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+}
+
 } // namespace
 
 PdfFont::PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resource)
@@ -116,11 +146,12 @@ PdfFont::PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resour
     , resource_(std::move(resource))
 {
     face_.setPixelSize(1000);
-    outlines_
-        = face_.fontTable("head").isEmpty() || (face_.fontTable("glyf").isEmpty() && face_.fontTable("CFF ").isEmpty());
+    head_ = face_.fontTable("head");
+    trueType_ = !face_.fontTable("glyf").isEmpty();
+    outlines_ = head_.isEmpty() || (!trueType_ && face_.fontTable("CFF ").isEmpty());
     // The face's own style: the head table's style bits and the OS/2 weight class and selection.
-    QByteArray head = face_.fontTable("head"), os2 = face_.fontTable("OS/2");
-    int macStyle = Int16At(head, 44), weightClass = Int16At(os2, 4), selection = Int16At(os2, 62);
+    QByteArray os2 = face_.fontTable("OS/2");
+    int macStyle = Int16At(head_, 44), weightClass = Int16At(os2, 4), selection = Int16At(os2, 62);
     synthesizedBold_ = face_.weight() >= QFont::DemiBold && !(macStyle & 1) && weightClass < 600;
     synthesizedItalic_ = face_.style() != QFont::StyleNormal && !(macStyle & 2) && !(selection & 1 || selection & 512);
 }
@@ -194,32 +225,19 @@ std::string PdfFont::Widths() const
 
 std::string PdfFont::ToUnicode() const
 {
-    std::string map = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
-                      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-                      "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
     std::vector<std::pair<unsigned, char32_t>> entries;
     for (const auto& [glyph, used] : used_)
         if (used.CodePoint != 0)
             entries.emplace_back(glyph, used.CodePoint);
-    for (std::size_t start = 0; start < entries.size(); start += 100) {
-        std::size_t end = std::min(entries.size(), start + 100);
-        map += std::to_string(end - start) + " beginbfchar\n";
-        for (std::size_t i = start; i < end; ++i) {
-            map += '<';
-            AppendHex4(map, entries[i].first);
-            map += "><" + Utf16Hex(entries[i].second) + ">\n";
-        }
-        map += "endbfchar\n";
-    }
-    return map + "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    return ToUnicodeMap(2, entries);
 }
 
 // Each glyph a drawing of its outline, filled in the text's colour; codes from 1, one byte each.
 void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
 {
     int procs = file_.Reserve(), toUnicode = file_.Reserve();
-    std::string names, widths, map;
+    std::string names, widths;
+    std::vector<std::pair<unsigned, char32_t>> characters;
     for (std::size_t i = 0; i < block.Glyphs.size(); ++i) {
         unsigned glyph = block.Glyphs[i];
         const UsedGlyph& used = used_.at(glyph);
@@ -250,25 +268,14 @@ void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
         names += "/g" + std::to_string(i + 1) + " " + std::to_string(proc) + " 0 R";
         AppendNumber(widths, used.Width);
         widths += ' ';
-        if (used.CodePoint != 0) {
-            std::string code;
-            AppendHex4(code, static_cast<unsigned>(i + 1));
-            map += "<" + code.substr(2) + "><" + Utf16Hex(used.CodePoint) + ">\n";
-        }
+        if (used.CodePoint != 0)
+            characters.emplace_back(static_cast<unsigned>(i + 1), used.CodePoint);
     }
     std::string differences = "1";
     for (std::size_t i = 0; i < block.Glyphs.size(); ++i)
         differences += "/g" + std::to_string(i + 1);
     file_.WriteObject(procs, "<<" + names + ">>");
-    std::string cmap = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
-                       "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-                       "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
-                       "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
-    std::size_t count = static_cast<std::size_t>(std::count(map.begin(), map.end(), '\n'));
-    if (count > 0)
-        cmap += std::to_string(count) + " beginbfchar\n" + map + "endbfchar\n";
-    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-    file_.WriteStream(toUnicode, "", cmap);
+    file_.WriteStream(toUnicode, "", ToUnicodeMap(1, characters));
     file_.WriteObject(block.Id,
         "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]/CharProcs "
             + std::to_string(procs) + " 0 R/Encoding<</Type/Encoding/Differences[" + differences
@@ -289,7 +296,6 @@ void PdfFont::Write() const
     for (const auto& [glyph, used] : used_)
         glyphs.emplace(glyph, used.Width);
     std::string program = SubsetProgram(face_, glyphs, base);
-    bool trueType = !face_.fontTable("glyf").isEmpty();
     int descendant = file.Reserve(), descriptor = file.Reserve(), programId = file.Reserve(),
         toUnicode = file.Reserve();
 
@@ -299,11 +305,11 @@ void PdfFont::Write() const
         "<</Type/Font/Subtype/Type0/BaseFont" + name + "/Encoding/Identity-H/DescendantFonts["
             + std::to_string(descendant) + " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
     file.WriteObject(descendant,
-        std::string("<</Type/Font/Subtype/") + (trueType ? "CIDFontType2" : "CIDFontType0") + "/BaseFont" + name
+        std::string("<</Type/Font/Subtype/") + (trueType_ ? "CIDFontType2" : "CIDFontType0") + "/BaseFont" + name
             + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
-            + std::to_string(descriptor) + " 0 R" + (trueType ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths() + ">>");
+            + std::to_string(descriptor) + " 0 R" + (trueType_ ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths() + ">>");
 
-    QByteArray head = face_.fontTable("head");
+    const QByteArray& head = head_;
     double unit = 1000.0 / std::max(1.0, face_.unitsPerEm());
     std::string box;
     for (int offset : { 36, 38, 40, 42 }) {
@@ -318,9 +324,9 @@ void PdfFont::Write() const
     AppendNumber(metrics, std::round(face_.capHeight()));
     file.WriteObject(descriptor,
         "<</Type/FontDescriptor/FontName" + name + "/Flags 4/FontBBox[" + box + "]/ItalicAngle 0" + metrics
-            + "/StemV 80" + (trueType ? "/FontFile2 " : "/FontFile3 ") + std::to_string(programId) + " 0 R>>");
+            + "/StemV 80" + (trueType_ ? "/FontFile2 " : "/FontFile3 ") + std::to_string(programId) + " 0 R>>");
     file.WriteStream(
-        programId, trueType ? "/Length1 " + std::to_string(program.size()) : std::string("/Subtype/OpenType"), program);
+        programId, trueType_ ? "/Length1 " + std::to_string(program.size()) : std::string("/Subtype/OpenType"), program);
     file.WriteStream(toUnicode, "", ToUnicode());
 }
 

@@ -69,6 +69,8 @@ private:
     PdfFile& file_;
     int id_;
     std::string resource_;
+    QByteArray head_; // the face's head table: units, bounding box, style bits
+    bool trueType_ = false; // TrueType outlines (glyf), else PostScript ones (CFF)
     bool synthesizedBold_ = false, synthesizedItalic_ = false;
     // A face whose font tables the toolkit cannot give (a Type 1 or bitmap font) is drawn from its
     // glyph outlines, in fonts whose glyphs are little drawings.
