@@ -34,13 +34,9 @@ void PdfCanvas::BeginPage(int width, int height, double heightPoints)
     ForgetState();
     // Device pixels from the top-left corner, y downwards; lines end flat and join mitred, as on screen.
     double scale = 72.0 / dpi_;
-    content_ += "q ";
-    AppendNumber(content_, scale);
-    content_ += " 0 0 ";
-    AppendNumber(content_, -scale);
-    content_ += " 0 ";
-    AppendNumber(content_, heightPoints);
-    content_ += " cm 0 J 0 j\n";
+    content_ += "q\n";
+    AppendOperation(content_, { scale, 0, 0, -scale, 0, heightPoints }, "cm");
+    content_ += "0 J 0 j\n";
 }
 
 std::string PdfCanvas::Content()
@@ -79,12 +75,7 @@ void PdfCanvas::ForgetState()
 void PdfCanvas::AppendColor(TColor color, const char* op)
 {
     TColor rgb = ColorToRGB(color);
-    AppendNumber(content_, RedOf(rgb) / 255.0);
-    content_ += ' ';
-    AppendNumber(content_, GreenOf(rgb) / 255.0);
-    content_ += ' ';
-    AppendNumber(content_, BlueOf(rgb) / 255.0);
-    content_ += op;
+    AppendOperation(content_, { RedOf(rgb) / 255.0, GreenOf(rgb) / 255.0, BlueOf(rgb) / 255.0 }, op);
 }
 
 void PdfCanvas::SetFill(TColor color)
@@ -92,19 +83,18 @@ void PdfCanvas::SetFill(TColor color)
     if (fill_ == color)
         return;
     fill_ = color;
-    AppendColor(color, " rg\n");
+    AppendColor(color, "rg");
 }
 
 void PdfCanvas::SetStroke(TColor color, double width, TPenStyle style)
 {
     if (stroke_ != color) {
         stroke_ = color;
-        AppendColor(color, " RG\n");
+        AppendColor(color, "RG");
     }
     if (lineWidth_ != width) {
         lineWidth_ = width;
-        AppendNumber(content_, width);
-        content_ += " w\n";
+        AppendOperation(content_, { width }, "w");
     }
     if (dash_ != style) {
         dash_ = style;
@@ -120,14 +110,10 @@ void PdfCanvas::SetStroke(TColor color, double width, TPenStyle style)
 
 void PdfCanvas::AppendRect(const TRect& rect)
 {
-    AppendNumber(content_, static_cast<long long>(rect.Left));
-    content_ += ' ';
-    AppendNumber(content_, static_cast<long long>(rect.Top));
-    content_ += ' ';
-    AppendNumber(content_, static_cast<long long>(rect.Width()));
-    content_ += ' ';
-    AppendNumber(content_, static_cast<long long>(rect.Height()));
-    content_ += " re\n";
+    AppendOperation(content_,
+        { static_cast<double>(rect.Left), static_cast<double>(rect.Top), static_cast<double>(rect.Width()),
+            static_cast<double>(rect.Height()) },
+        "re");
 }
 
 void PdfCanvas::AppendRoundRect(double left, double top, double right, double bottom, double rx, double ry)
@@ -135,32 +121,15 @@ void PdfCanvas::AppendRoundRect(double left, double top, double right, double bo
     rx = std::min(rx, (right - left) / 2);
     ry = std::min(ry, (bottom - top) / 2);
     double kx = rx * kKappa, ky = ry * kKappa;
-    auto point = [&](double x, double y) {
-        AppendNumber(content_, x);
-        content_ += ' ';
-        AppendNumber(content_, y);
-        content_ += ' ';
-    };
-    auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
-        point(x1, y1);
-        point(x2, y2);
-        point(x3, y3);
-        content_ += "c\n";
-    };
-    point(left + rx, top);
-    content_ += "m\n";
-    point(right - rx, top);
-    content_ += "l\n";
-    curve(right - rx + kx, top, right, top + ry - ky, right, top + ry);
-    point(right, bottom - ry);
-    content_ += "l\n";
-    curve(right, bottom - ry + ky, right - rx + kx, bottom, right - rx, bottom);
-    point(left + rx, bottom);
-    content_ += "l\n";
-    curve(left + rx - kx, bottom, left, bottom - ry + ky, left, bottom - ry);
-    point(left, top + ry);
-    content_ += "l\n";
-    curve(left, top + ry - ky, left + rx - kx, top, left + rx, top);
+    AppendOperation(content_, { left + rx, top }, "m");
+    AppendOperation(content_, { right - rx, top }, "l");
+    AppendOperation(content_, { right - rx + kx, top, right, top + ry - ky, right, top + ry }, "c");
+    AppendOperation(content_, { right, bottom - ry }, "l");
+    AppendOperation(content_, { right, bottom - ry + ky, right - rx + kx, bottom, right - rx, bottom }, "c");
+    AppendOperation(content_, { left + rx, bottom }, "l");
+    AppendOperation(content_, { left + rx - kx, bottom, left, bottom - ry + ky, left, bottom - ry }, "c");
+    AppendOperation(content_, { left, top + ry }, "l");
+    AppendOperation(content_, { left, top + ry - ky, left + rx - kx, top, left + rx, top }, "c");
     content_ += "h\n";
 }
 
@@ -172,14 +141,8 @@ void PdfCanvas::HatchClipped(const TRect& bounds, bool evenOdd)
     SetStroke(Brush.Color, width, psSolid);
     double h = bounds.Height();
     auto line = [&](double x1, double y1, double x2, double y2) {
-        AppendNumber(content_, x1);
-        content_ += ' ';
-        AppendNumber(content_, y1);
-        content_ += " m ";
-        AppendNumber(content_, x2);
-        content_ += ' ';
-        AppendNumber(content_, y2);
-        content_ += " l\n";
+        AppendOperation(content_, { x1, y1 }, "m");
+        AppendOperation(content_, { x2, y2 }, "l");
     };
     bool horizontal = Brush.Style == bsHorizontal || Brush.Style == bsCross;
     bool vertical = Brush.Style == bsVertical || Brush.Style == bsCross;
@@ -251,10 +214,7 @@ void PdfCanvas::PlotPixels(const std::vector<TPoint>& pixels)
         ForEachPenPixel(pixels, Pen.Style, [&](TPoint p, bool drawn) {
             if (drawn != drawnPass)
                 return;
-            AppendNumber(rects, static_cast<long long>(p.X));
-            rects += ' ';
-            AppendNumber(rects, static_cast<long long>(p.Y));
-            rects += " 1 1 re\n";
+            AppendOperation(rects, { static_cast<double>(p.X), static_cast<double>(p.Y), 1, 1 }, "re");
         });
         if (rects.empty())
             continue;
@@ -279,14 +239,8 @@ void PdfCanvas::DrawLine(TPoint from, TPoint to)
         return;
     }
     StrokeWithPen([&] {
-        AppendNumber(content_, from.X + 0.5);
-        content_ += ' ';
-        AppendNumber(content_, from.Y + 0.5);
-        content_ += " m ";
-        AppendNumber(content_, to.X + 0.5);
-        content_ += ' ';
-        AppendNumber(content_, to.Y + 0.5);
-        content_ += " l\n";
+        AppendOperation(content_, { from.X + 0.5, from.Y + 0.5 }, "m");
+        AppendOperation(content_, { to.X + 0.5, to.Y + 0.5 }, "l");
     });
 }
 
@@ -315,12 +269,9 @@ void PdfCanvas::Polygon(std::span<const TPoint> points)
         return;
     FillWithBrush(
         [&] {
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                AppendNumber(content_, static_cast<long long>(points[i].X));
-                content_ += ' ';
-                AppendNumber(content_, static_cast<long long>(points[i].Y));
-                content_ += i == 0 ? " m\n" : " l\n";
-            }
+            for (std::size_t i = 0; i < points.size(); ++i)
+                AppendOperation(content_, { static_cast<double>(points[i].X), static_cast<double>(points[i].Y) },
+                    i == 0 ? "m" : "l");
             content_ += "h\n";
         },
         { 0, 0, width_, height_ }, true);

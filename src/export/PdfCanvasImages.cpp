@@ -63,15 +63,12 @@ void PdfCanvas::DrawImage(const TRect& dest, const RasterImage& image)
     int id = ImageObject(image);
     std::string name = "Im" + std::to_string(id);
     imagesUsed_[name] = id;
-    content_ += "q ";
-    AppendNumber(content_, static_cast<long long>(dest.Width()));
-    content_ += " 0 0 ";
-    AppendNumber(content_, static_cast<long long>(-dest.Height()));
-    content_ += ' ';
-    AppendNumber(content_, static_cast<long long>(dest.Left));
-    content_ += ' ';
-    AppendNumber(content_, static_cast<long long>(dest.Bottom));
-    content_ += " cm /" + name + " Do Q\n";
+    content_ += "q\n";
+    AppendOperation(content_,
+        { static_cast<double>(dest.Width()), 0, 0, static_cast<double>(-dest.Height()), static_cast<double>(dest.Left),
+            static_cast<double>(dest.Bottom) },
+        "cm");
+    content_ += "/" + name + " Do Q\n";
 }
 
 } // namespace qbx

@@ -41,14 +41,7 @@ void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOp
         if (Font.Escapement != 0) {
             double angle = -Font.Escapement / 10.0 * std::numbers::pi / 180;
             double c = std::cos(angle), s = std::sin(angle);
-            for (double v : { c, s, -s, c }) {
-                AppendNumber(content_, v);
-                content_ += ' ';
-            }
-            AppendNumber(content_, static_cast<long long>(x));
-            content_ += ' ';
-            AppendNumber(content_, static_cast<long long>(y));
-            content_ += " cm\n";
+            AppendOperation(content_, { c, s, -s, c, static_cast<double>(x), static_cast<double>(y) }, "cm");
             ox = oy = 0;
         }
     }

@@ -47,6 +47,16 @@ void AppendNumber(std::string& out, double value)
     out.append(digits, static_cast<std::size_t>(length));
 }
 
+void AppendOperation(std::string& out, std::initializer_list<double> operands, std::string_view op)
+{
+    for (double operand : operands) {
+        AppendNumber(out, operand);
+        out += ' ';
+    }
+    out += op;
+    out += '\n';
+}
+
 void AppendName(std::string& out, std::string_view name)
 {
     static const char hex[] = "0123456789ABCDEF";

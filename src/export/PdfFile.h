@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ namespace qbx {
 // at most three decimals and no trailing zeros.
 void AppendNumber(std::string& out, long long value);
 void AppendNumber(std::string& out, double value);
+// An operator with its operands: "1 0 0 1 20 30 cm" and a line end.
+void AppendOperation(std::string& out, std::initializer_list<double> operands, std::string_view op);
 // "/Name" with the characters a name cannot hold written as #xx.
 void AppendName(std::string& out, std::string_view name);
 

@@ -244,23 +244,17 @@ void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
         QPainterPath path = face_.pathForGlyph(glyph);
         QRectF box = path.boundingRect();
         std::string drawing;
-        AppendNumber(drawing, used.Width);
-        drawing += " 0 ";
-        for (double v : { box.left(), -box.bottom(), box.right(), -box.top() }) {
-            AppendNumber(drawing, v);
-            drawing += ' ';
-        }
-        drawing += "d1\n";
+        AppendOperation(drawing, { used.Width, 0, box.left(), -box.bottom(), box.right(), -box.top() }, "d1");
+        // Qt's y grows downwards; a curve is its control points and end point, three elements.
         for (int e = 0; e < path.elementCount(); ++e) {
-            QPainterPath::Element element = path.elementAt(e);
-            AppendNumber(drawing, element.x);
-            drawing += ' ';
-            AppendNumber(drawing, -element.y);
-            drawing += element.isMoveTo() ? " m\n" : element.isLineTo() ? " l\n" : " ";
-            bool curveEnds = element.type == QPainterPath::CurveToDataElement
-                && (e + 1 == path.elementCount() || path.elementAt(e + 1).type != QPainterPath::CurveToDataElement);
-            if (curveEnds)
-                drawing += "c\n";
+            QPainterPath::Element p = path.elementAt(e);
+            if (p.isCurveTo() && e + 2 < path.elementCount()) {
+                QPainterPath::Element q = path.elementAt(e + 1), r = path.elementAt(e + 2);
+                AppendOperation(drawing, { p.x, -p.y, q.x, -q.y, r.x, -r.y }, "c");
+                e += 2;
+            } else {
+                AppendOperation(drawing, { p.x, -p.y }, p.isMoveTo() ? "m" : "l");
+            }
         }
         drawing += "f\n";
         int proc = file_.Reserve();
@@ -307,7 +301,8 @@ void PdfFont::Write() const
     file.WriteObject(descendant,
         std::string("<</Type/Font/Subtype/") + (trueType_ ? "CIDFontType2" : "CIDFontType0") + "/BaseFont" + name
             + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
-            + std::to_string(descriptor) + " 0 R" + (trueType_ ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths() + ">>");
+            + std::to_string(descriptor) + " 0 R" + (trueType_ ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths()
+            + ">>");
 
     const QByteArray& head = head_;
     double unit = 1000.0 / std::max(1.0, face_.unitsPerEm());
@@ -325,8 +320,8 @@ void PdfFont::Write() const
     file.WriteObject(descriptor,
         "<</Type/FontDescriptor/FontName" + name + "/Flags 4/FontBBox[" + box + "]/ItalicAngle 0" + metrics
             + "/StemV 80" + (trueType_ ? "/FontFile2 " : "/FontFile3 ") + std::to_string(programId) + " 0 R>>");
-    file.WriteStream(
-        programId, trueType_ ? "/Length1 " + std::to_string(program.size()) : std::string("/Subtype/OpenType"), program);
+    file.WriteStream(programId,
+        trueType_ ? "/Length1 " + std::to_string(program.size()) : std::string("/Subtype/OpenType"), program);
     file.WriteStream(toUnicode, "", ToUnicode());
 }
 
