@@ -10,7 +10,6 @@
 
 #include <list>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace qbx {
@@ -122,7 +121,6 @@ private:
     bool CountsLogicalPages() const;
 
     TqbxXMLDocument document_;
-    std::mutex documentLock_; // loading and unloading elements, which an export's prefetch thread shares
     std::vector<std::unique_ptr<TqbxReportPage>> sourcePages_;
     TqbxDictionary dictionary_;
     TqbxPictureCache pictureCache_;

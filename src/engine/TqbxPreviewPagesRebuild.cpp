@@ -111,10 +111,7 @@ TqbxReportPage* TqbxPreviewPages::GetPage(int index)
         }
         pageCache_.erase(cached); // while a run fills the store, pages are always rebuilt
     }
-    {
-        std::lock_guard lock(documentLock_);
-        document_.LoadItem(*item);
-    }
+    document_.LoadItem(*item);
     pageCache_.emplace_front(index, BuildPage(*item));
     EvictPages();
     return pageCache_.front().second.get();
@@ -132,10 +129,8 @@ void TqbxPreviewPages::EvictPages()
         TqbxXMLItem* item = PageItem(pageCache_.back().first);
         pageCache_.pop_back();
         // A page unloaded before (or any, with the file cache) goes back where it was.
-        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source)) {
-            std::lock_guard lock(documentLock_);
+        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source))
             document_.UnloadItem(*item);
-        }
     }
 }
 
@@ -160,8 +155,7 @@ std::unique_ptr<TqbxReportPage> TqbxPreviewPages::ForgetExportedPage(int index, 
     return page;
 }
 
-// On the prefetch thread: the page's elements read back when unloaded (the store's stream is shared
-// with the drawing thread's own reads), then the page rebuilt.
+// On the prefetch thread: the page's elements read back when unloaded, then the page rebuilt.
 TqbxPrefetchedPage TqbxPreviewPages::PrefetchPage(int index)
 {
     TqbxPrefetchedPage built;
@@ -169,10 +163,7 @@ TqbxPrefetchedPage TqbxPreviewPages::PrefetchPage(int index)
     if (!item)
         return built;
     built.WasLoaded = item->Loaded;
-    {
-        std::lock_guard lock(documentLock_);
-        document_.LoadItem(*item);
-    }
+    document_.LoadItem(*item);
     built.Page = BuildPage(*item, &built.Errors);
     return built;
 }

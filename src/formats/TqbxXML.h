@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +153,7 @@ public:
     // Reads a document and keeps the stream (now owned) to reload items that partial loading left out.
     void LoadFromStream(std::unique_ptr<std::istream> in, bool allowPartialLoading);
     void SaveToStream(std::ostream& out);
+    // Loading and unloading share the document's one stream; they may be called from two threads.
     void LoadItem(TqbxXMLItem& item);
     void UnloadItem(TqbxXMLItem& item);
     void Clear();
@@ -165,6 +167,7 @@ private:
     std::unique_ptr<TqbxXMLItem> root_;
     std::unique_ptr<std::istream> source_;
     std::unique_ptr<std::iostream> temp_;
+    std::mutex tempLock_;
     std::string tempName_;
     bool complete_ = true;
 };

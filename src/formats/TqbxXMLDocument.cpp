@@ -140,6 +140,7 @@ void TqbxXMLDocument::SaveToStream(std::ostream& out)
 
 void TqbxXMLDocument::LoadItem(TqbxXMLItem& item)
 {
+    std::lock_guard lock(tempLock_);
     ReloadXMLItem(item);
 }
 
@@ -147,6 +148,7 @@ void TqbxXMLDocument::UnloadItem(TqbxXMLItem& item)
 {
     if (!item.Loaded || !item.Unloadable)
         return;
+    std::lock_guard lock(tempLock_);
     if (!temp_ && UnloadToMemory) {
         temp_ = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
     } else if (!temp_) {
