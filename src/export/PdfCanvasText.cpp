@@ -5,6 +5,7 @@
 #include "platform/qt/QtGlyphs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -119,14 +120,20 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             open = true;
             expected = at;
         }
-        double adjust = (expected - at) * 1000 / size;
-        if (std::fabs(adjust) >= 0.0005) {
-            content_ += '>';
-            AppendNumber(content_, adjust);
-            content_ += '<';
+        // The adjustment in whole thousandths of the em; where it leaves the glyph (within half a
+        // thousandth of the pixel) carries into the next one, so rounding never adds up along a line.
+        long long adjust = std::llround((expected - at) * 1000 / size);
+        char piece[32];
+        char* end = piece;
+        if (adjust != 0) {
+            *end++ = '>';
+            end = std::to_chars(end, piece + sizeof piece, adjust).ptr;
+            *end++ = '<';
+            expected -= static_cast<double>(adjust) * size / 1000;
         }
-        content_.append(code.Hex, static_cast<std::size_t>(code.HexDigits));
-        expected = at + code.Width * size / 1000;
+        end = std::copy_n(code.Hex, code.HexDigits, end);
+        content_.append(piece, end);
+        expected += code.Width * size / 1000;
     });
     close();
     if (thickened)
