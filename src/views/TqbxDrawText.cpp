@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 namespace qbx {
 namespace {
@@ -57,6 +58,32 @@ std::vector<int> RunningExtents(Canvas& canvas, std::u16string_view text)
         start += j;
     }
     return extents;
+}
+
+// The advance of every character of a whole line: the device's own, unless its running sum reads as
+// a 16-bit overflow, when they are taken from the extents measured piece by piece.
+std::vector<int> LineAdvances(Canvas& canvas, std::u16string_view text)
+{
+    std::vector<int> advances = canvas.CharAdvances(text);
+    int sum = 0;
+    bool overflow = false;
+    for (std::size_t i = 0; i < advances.size() && !overflow; ++i) {
+        sum += advances[i];
+        overflow = i > 0 && sum == 32767;
+    }
+    if (overflow) {
+        std::vector<int> extents = RunningExtents(canvas, text);
+        std::adjacent_difference(extents.begin(), extents.end(), advances.begin());
+    }
+    return advances;
+}
+
+// Whether a line's tags leave its measure to the font alone: one style throughout, nothing reduced.
+bool PlainTags(const TqbxHTMLTags& tags)
+{
+    return std::all_of(tags.begin(), tags.end(), [&](const TqbxHTMLTag& t) {
+        return !t.Reduced && (&t == &tags.front() || t.Unchanged || t.FontStyle == tags.front().FontStyle);
+    });
 }
 
 } // namespace
@@ -142,24 +169,49 @@ void TqbxDrawText::SetGaps(long double paragraphGap, long double charSpacing, lo
 int TqbxDrawText::MeasureLine(Canvas& canvas, TFontDesc font, const std::u16string& text, const TqbxHTMLTags& tags,
     int spacing, std::vector<int>& advances)
 {
-    advances.assign(text.size(), 0);
     if (!tags.empty())
         font.Style = tags[0].FontStyle;
     canvas.Font = font;
-    std::vector<int> extents = RunningExtents(canvas, text);
+    advances = LineAdvances(canvas, text);
     int total = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (i > 0 && i < tags.size() && !tags[i].Unchanged && tags[i].FontStyle != canvas.Font.Style) {
             canvas.Font.Style = tags[i].FontStyle; // the rest of the line is measured in the new style
-            extents = RunningExtents(canvas, text);
+            std::vector<int> restyled = LineAdvances(canvas, text);
+            std::copy(restyled.begin() + static_cast<long>(i), restyled.end(), advances.begin() + static_cast<long>(i));
         }
-        int advance = extents[i] - (i > 0 ? extents[i - 1] : 0) + spacing;
+        int advance = advances[i] + spacing;
         if (i < tags.size() && tags[i].Reduced)
             advance = RoundToInt(advance / 1.5L);
         advances[i] = advance;
         total += advance;
     }
     return total;
+}
+
+int TqbxDrawText::MeasureLine(
+    const std::u16string& text, const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances)
+{
+    int total = MeasureLine(*measure_, measureFont_, text, tags, spacing, advances);
+    bool plain = PlainTags(tags);
+    lastMeasured_.Valid = plain;
+    if (plain) {
+        lastMeasured_.Text = text;
+        lastMeasured_.Font = measureFont_;
+        lastMeasured_.Style = tags.empty() ? measureFont_.Style : tags[0].FontStyle;
+        lastMeasured_.Spacing = spacing;
+        lastMeasured_.Total = total;
+    }
+    return total;
+}
+
+int TqbxDrawText::MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& tags, int spacing)
+{
+    const LastMeasured& last = lastMeasured_;
+    if (last.Valid && last.Spacing == spacing && last.Text == text && last.Font == measureFont_ && PlainTags(tags)
+        && last.Style == (tags.empty() ? measureFont_.Style : tags[0].FontStyle))
+        return last.Total;
+    return MeasureLine(text, tags, spacing, measured_);
 }
 
 void TqbxDrawText::AddLine(const std::u16string& text, TqbxHTMLTags tags)
@@ -294,7 +346,7 @@ long double TqbxDrawText::TextWidth()
     long double widest = 0;
     for (int i = 0; i < Lines.Count(); ++i) {
         const TqbxHTMLTags& tags = Tags.Lines[static_cast<std::size_t>(i)];
-        long double w = MeasureLine(Lines.Strings(i), tags, 0, measured_)
+        long double w = MeasuredWidth(Lines.Strings(i), tags, 0)
             + RoundToInt(Lines.Strings(i).size() * CharSpacing * kUnit)
             + ((Lines.Objects(i) & 1) ? RoundToInt(ParagraphGap * kUnit) : 0);
         widest = std::max(widest, w / kUnit);

@@ -67,10 +67,11 @@ private:
     // Per-character advances of a line on a canvas in `font` (spacing included); returns their total.
     int MeasureLine(Canvas& canvas, TFontDesc font, const std::u16string& text, const TqbxHTMLTags& tags, int spacing,
         std::vector<int>& advances);
-    int MeasureLine(const std::u16string& text, const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances)
-    {
-        return MeasureLine(*measure_, measureFont_, text, tags, spacing, advances);
-    }
+    // The same on the measuring canvas; the total of a line in one style is kept for MeasuredWidth.
+    int MeasureLine(const std::u16string& text, const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances);
+    // A line's total on the measuring canvas: drawing asks again for the line that laying out has just
+    // measured, which is answered without measuring it twice.
+    int MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& tags, int spacing);
     int TargetHeight(Canvas& canvas, long double points) const;
     void DrawTextLine(Canvas& canvas, int line, int hAlign, int width, int y, int x);
     void WrapLine(const std::u16string& paragraph, int nextWidth, int spacing, int firstWidth);
@@ -83,6 +84,15 @@ private:
     // and running sums of the line being measured.
     std::vector<int> charWidths_, measured_;
     std::vector<long long> sums_;
+    struct LastMeasured
+    {
+        bool Valid = false;
+        std::u16string Text;
+        TFontDesc Font;
+        TFontStyles Style = 0;
+        int Spacing = 0, Total = 0;
+    };
+    LastMeasured lastMeasured_;
     bool busy_ = false;
 };
 
