@@ -2,11 +2,20 @@
 #include "engine/TqbxPagePrefetch.h"
 
 #include "base/Exceptions.h"
+#include "formats/TqbxXML.h"
 #include "report/TqbxPages.h"
 
 #include <algorithm>
 
 namespace qbx {
+
+void TqbxDrawnPage::Release()
+{
+    Page.reset();
+    if (Elements)
+        Elements->Clear();
+    Elements = nullptr;
+}
 
 TqbxPagePrefetch::TqbxPagePrefetch(std::vector<int> indexes, Builder build)
     : indexes_(std::move(indexes))
@@ -34,18 +43,20 @@ void TqbxPagePrefetch::Run()
 {
     std::size_t next = 0;
     for (;;) {
-        std::vector<std::unique_ptr<TqbxReportPage>> done;
-        bool build = false;
+        std::vector<TqbxDrawnPage> done;
+        bool build = false, stopping = false;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock,
                 [&] { return stop_ || !recycled_.empty() || (next < indexes_.size() && ready_.size() < kAhead); });
-            if (stop_)
-                return;
             done.swap(recycled_);
-            build = next < indexes_.size() && ready_.size() < kAhead;
+            stopping = stop_;
+            build = !stopping && next < indexes_.size() && ready_.size() < kAhead;
         }
-        done.clear(); // drawn pages are destroyed here, off the drawing thread
+        for (TqbxDrawnPage& page : done)
+            page.Release(); // drawn pages are freed here, off the drawing thread, by the thread that made them
+        if (stopping)
+            return;
         if (!build)
             continue;
         TqbxPrefetchedPage page;
@@ -78,7 +89,7 @@ TqbxPrefetchedPage TqbxPagePrefetch::Take(int index)
     return page;
 }
 
-void TqbxPagePrefetch::Recycle(std::unique_ptr<TqbxReportPage> page)
+void TqbxPagePrefetch::Recycle(TqbxDrawnPage page)
 {
     {
         std::lock_guard lock(mutex_);

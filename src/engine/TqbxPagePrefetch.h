@@ -16,6 +16,7 @@
 namespace qbx {
 
 class TqbxReportPage;
+class TqbxXMLItem;
 
 struct TqbxPrefetchedPage
 {
@@ -24,6 +25,15 @@ struct TqbxPrefetchedPage
     bool WasLoaded = true; // whether the page's elements were in memory before it was rebuilt
     std::vector<std::string> Errors; // what the rebuild reported, for the report's error list
     std::exception_ptr Failure; // an exception the rebuild raised, raised again by Take
+};
+
+// A page the export is done with: its objects and, when its elements were read back only for the
+// export, the element to empty again. Both go where they were made, on the prefetch thread.
+struct TqbxDrawnPage
+{
+    std::unique_ptr<TqbxReportPage> Page;
+    TqbxXMLItem* Elements = nullptr;
+    void Release();
 };
 
 class TqbxPagePrefetch
@@ -42,8 +52,8 @@ public:
     bool Builds(int index) const;
     // The next page, once built (pages come in the order given); rethrows the rebuild's exception.
     TqbxPrefetchedPage Take(int index);
-    // Hands a drawn page back to be destroyed on the prefetch thread.
-    void Recycle(std::unique_ptr<TqbxReportPage> page);
+    // Hands a drawn page back to be released on the prefetch thread.
+    void Recycle(TqbxDrawnPage page);
 
 private:
     void Run();
@@ -54,7 +64,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<TqbxPrefetchedPage> ready_;
-    std::vector<std::unique_ptr<TqbxReportPage>> recycled_;
+    std::vector<TqbxDrawnPage> recycled_;
     bool stop_ = false;
     std::thread thread_; // last: starts when everything else is set up
 };

@@ -54,7 +54,7 @@ void TqbxPreviewPages::Clear()
 {
     ClearPageCache();
     Finish(); // no template object may keep pointing at a source copy
-    sourcePages_.clear();
+    ForgetSources();
     outline_.Reset();
     document_.Clear();
     root().Name = "preparedreport";

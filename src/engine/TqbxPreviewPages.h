@@ -5,11 +5,15 @@
 #include "engine/TqbxCustomPreviewPages.h"
 #include "engine/TqbxDictionary.h"
 #include "engine/TqbxOutline.h"
+#include "engine/TqbxPagePrefetch.h"
 #include "engine/TqbxPictureCache.h"
 #include "formats/TqbxXML.h"
+#include "formats/TqbxXMLSerializer.h"
 
 #include <list>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace qbx {
@@ -110,7 +114,7 @@ private:
     void CheckMemory();
     void EvictPages();
     bool IsPageCached(int index) const;
-    std::unique_ptr<TqbxReportPage> ForgetExportedPage(int index, bool unload);
+    TqbxDrawnPage ForgetExportedPage(int index, bool unload);
     TqbxPrefetchedPage PrefetchPage(int index);
     // Rebuilds a page from its element; errors go to the report's list, or to `errors` when given.
     std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item, std::vector<std::string>* errors = nullptr);
@@ -123,6 +127,12 @@ private:
     TqbxXMLDocument document_;
     std::vector<std::unique_ptr<TqbxReportPage>> sourcePages_;
     TqbxDictionary dictionary_;
+    // The text of each source object read once for all the objects rebuilt from it; the export's
+    // prefetch thread and the drawing thread both rebuild pages, hence the lock.
+    const TqbxXMLSerializer::Plan& PlanOf(TqbxComponent& source, TqbxXMLSerializer& serializer);
+    void ForgetSources();
+    std::mutex plansLock_;
+    std::unordered_map<const TqbxComponent*, std::unique_ptr<const TqbxXMLSerializer::Plan>> plans_;
     TqbxPictureCache pictureCache_;
     TqbxOutline outline_;
     // Rebuilt pages, most recently used first.

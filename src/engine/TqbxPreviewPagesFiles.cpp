@@ -93,7 +93,7 @@ void TqbxPreviewPages::RebuildFromDocument()
     }
 
     TqbxXMLItem& pages = *root().FindItem("sourcepages");
-    sourcePages_.clear();
+    ForgetSources();
     for (int i = 0; i < pages.Count(); ++i) {
         TqbxXMLItem& item = *pages.Items(i);
         bool dotMatrix = SameText(item.Name, TqbxDMPPage::StaticClassInfo().ClassName());

@@ -139,20 +139,20 @@ bool TqbxPreviewPages::IsPageCached(int index) const
     return std::any_of(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
 }
 
-// Forgets a page the export rebuilt for itself; `unload` drops the item's elements again, which were
-// read back only for the export (its unloaded copy is still the page as it is).
-std::unique_ptr<TqbxReportPage> TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
+// Forgets a page the export rebuilt for itself; with `unload` the item's elements, read back only for
+// the export, are to be dropped again (its unloaded copy is still the page as it is).
+TqbxDrawnPage TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
 {
-    std::unique_ptr<TqbxReportPage> page;
+    TqbxDrawnPage done;
     auto found = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
     if (found != pageCache_.end()) {
-        page = std::move(found->second);
+        done.Page = std::move(found->second);
         pageCache_.erase(found);
     }
     TqbxXMLItem* item = PageItem(index);
     if (unload && item && item->Unloadable && item->Source)
-        item->Clear();
-    return page;
+        done.Elements = item;
+    return done;
 }
 
 // On the prefetch thread: the page's elements read back when unloaded, then the page rebuilt.
@@ -202,7 +202,7 @@ void TqbxPreviewPages::BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, Tq
     TqbxComponent* object = nullptr;
     try {
         if (TqbxComponent* source = SourceObject(item.Name)) {
-            object = serializer.ReadComponentFromText(&parent, source->BaseName() + " " + item.Text, true);
+            object = serializer.ReadComponentFromPlan(&parent, PlanOf(*source, serializer), item.Text, true);
             object->SetName(source->Name());
             if (auto* picture = dynamic_cast<TqbxPictureView*>(object); picture && picture->Picture().empty())
                 picture->SetPicture(pictureCache_.Get(picture->ImageIndex));
@@ -215,6 +215,22 @@ void TqbxPreviewPages::BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, Tq
     }
     for (int i = 0; i < item.Count(); ++i)
         BuildObjects(*item.Items(i), *object, serializer);
+}
+
+const TqbxXMLSerializer::Plan& TqbxPreviewPages::PlanOf(TqbxComponent& source, TqbxXMLSerializer& serializer)
+{
+    std::lock_guard lock(plansLock_);
+    std::unique_ptr<const TqbxXMLSerializer::Plan>& plan = plans_[&source];
+    if (!plan)
+        plan = std::make_unique<const TqbxXMLSerializer::Plan>(serializer.MakePlan(source.BaseName(), source));
+    return *plan;
+}
+
+void TqbxPreviewPages::ForgetSources()
+{
+    std::lock_guard lock(plansLock_);
+    plans_.clear();
+    sourcePages_.clear();
 }
 
 TPoint TqbxPreviewPages::GetPageSize(int index)
@@ -474,9 +490,11 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
             }
             filter.OnEndPage();
             if (dropNext >= 0) {
-                std::unique_ptr<TqbxReportPage> done = ForgetExportedPage(dropNext, unloadNext);
+                TqbxDrawnPage done = ForgetExportedPage(dropNext, unloadNext);
                 if (prefetch)
                     prefetch->Recycle(std::move(done));
+                else
+                    done.Release();
             }
             dropNext = wasCached ? -1 : i;
             unloadNext = !wasLoaded;

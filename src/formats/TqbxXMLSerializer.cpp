@@ -201,33 +201,27 @@ std::string TqbxXMLSerializer::ObjToXML(
 
 void TqbxXMLSerializer::XMLToObj(std::string_view text, TqbxPersistent& object)
 {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-        std::size_t eq = text.find('=', at);
-        if (eq == std::string_view::npos)
-            return;
-        std::string_view name = TrimBlanks(text.substr(at, eq - at));
-        if (name.empty())
-            return;
-        std::size_t open = text.find('"', eq);
-        std::size_t close = open == std::string_view::npos ? open : text.find('"', open + 1);
-        if (close == std::string_view::npos)
-            return;
-        std::string_view value = text.substr(open + 1, close - open - 1);
-        at = close + 1;
+    ForEachAttribute(text, [&](std::string_view name, std::string_view value) {
         try {
             ApplyAttribute(object, name, value);
         } catch (const Exception& e) {
             Errors.Add(e.what());
         }
-    }
+    });
 }
 
 void TqbxXMLSerializer::ApplyAttribute(TqbxPersistent& object, std::string_view name, std::string_view escaped)
 {
     TqbxPersistent* target = &object;
+    ResolvedAttribute attribute = ResolveAttribute(target, name, escaped, nullptr);
+    ApplyResolved(*target, attribute);
+}
+
+TqbxXMLSerializer::ResolvedAttribute TqbxXMLSerializer::ResolveAttribute(
+    TqbxPersistent*& target, std::string_view name, std::string_view escaped, std::vector<const PropInfo*>* path)
+{
+    using A = ResolvedAttribute::Action;
+    ResolvedAttribute r;
     // A dotted name reaches into nested objects; the last part is the property.
     for (std::size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.')) {
         const PropInfo* part = target->GetClassInfo().FindProperty(name.substr(0, dot));
@@ -235,54 +229,60 @@ void TqbxXMLSerializer::ApplyAttribute(TqbxPersistent& object, std::string_view 
             break;
         std::string_view rest = name.substr(dot + 1);
         if (part->Kind == TPropKind::Lines && SameText(rest, "Text") && part->Set) {
-            part->Set(*target, Variant(XmlUnescape(escaped)));
-            return;
+            r.What = A::SetProperty;
+            r.Property = part;
+            r.Value = Variant(XmlUnescape(escaped));
+            return r;
         }
         if (part->Kind == TPropKind::Picture && SameText(rest, "PropData") && part->Set) {
-            part->Set(*target, Variant(PictureFromPropData(escaped)));
-            return;
+            r.What = A::SetProperty;
+            r.Property = part;
+            r.Value = Variant(PictureFromPropData(escaped));
+            return r;
         }
         if (part->Kind != TPropKind::Object || !part->Nested(*target))
             break;
         target = part->Nested(*target);
+        if (path)
+            path->push_back(part);
         name = rest;
     }
     TqbxComponent* component = target->AsComponent();
     if (component && name.size() == 1) {
         switch (name[0]) {
         case 'l':
-            component->SetLeft(FiniteFloat(escaped, name));
-            return;
         case 't':
-            component->SetTop(FiniteFloat(escaped, name));
-            return;
         case 'w':
-            component->SetWidth(FiniteFloat(escaped, name));
-            return;
         case 'h':
-            component->SetHeight(FiniteFloat(escaped, name));
-            return;
+            r.What = name[0] == 'l' ? A::Left : name[0] == 't' ? A::Top : name[0] == 'w' ? A::Width : A::Height;
+            r.Number = FiniteFloat(escaped, name);
+            return r;
         case 'x':
         case 'u':
-            component->SetTextAttribute(XmlUnescape(escaped));
-            return;
+            r.What = A::TextAttribute;
+            r.Text = XmlUnescape(escaped);
+            return r;
         default:
             break;
         }
     }
     if (component && name == "Text" && component->HasTextAttribute()) {
-        component->SetTextAttribute(XmlUnescape(escaped));
-        return;
+        r.What = A::TextAttribute;
+        r.Text = XmlUnescape(escaped);
+        return r;
     }
     if (name == "PropData") {
-        ApplyPropData(*target, escaped);
-        return;
+        r.What = A::PropData;
+        r.Text = std::string(escaped);
+        return r;
     }
     if (component && name == "Name" && (component->IsReportRoot() || ReadAsCopy))
-        return; // a copy stays unnamed: its source keeps the name
+        return r; // a copy stays unnamed: its source keeps the name
     const PropInfo* p = target->GetClassInfo().FindProperty(name);
     if (!p || !p->Set)
-        return;
+        return r;
+    r.What = A::SetProperty;
+    r.Property = p;
     std::string value = XmlUnescape(escaped);
     switch (p->Kind) {
     case TPropKind::Boolean:
@@ -296,36 +296,73 @@ void TqbxXMLSerializer::ApplyAttribute(TqbxPersistent& object, std::string_view 
                 throw EConvertError("Invalid value '" + value + "' for property " + p->Name);
         }
         if (p->Kind == TPropKind::Boolean) {
-            p->Set(*target, Variant(number != 0));
-            return;
+            r.Value = Variant(number != 0);
+            return r;
         }
         p->CheckRange(number);
-        p->Set(*target, Variant(static_cast<int>(number)));
-        return;
+        r.Value = Variant(static_cast<int>(number));
+        return r;
     }
     case TPropKind::Float:
-        p->Set(*target, Variant(FiniteFloat(value, p->Name)));
-        return;
+        r.Value = Variant(FiniteFloat(value, p->Name));
+        return r;
     case TPropKind::Integer:
     case TPropKind::Set: {
         long long number = 0;
         if (!TryTextToInt64(value, number))
             throw EConvertError("'" + value + "' is not a valid integer value");
         p->CheckRange(number);
-        p->Set(*target, Variant(static_cast<std::int64_t>(number)));
-        return;
+        r.Value = Variant(static_cast<std::int64_t>(number));
+        return r;
     }
     case TPropKind::String:
     case TPropKind::Event:
     case TPropKind::Variant:
     case TPropKind::Lines:
-        p->Set(*target, Variant(value));
-        return;
+        r.Value = Variant(std::move(value));
+        return r;
     case TPropKind::Reference:
-        AddFixup(*target, *p, value);
-        return;
+        r.What = A::Fixup;
+        r.Text = std::move(value);
+        return r;
     case TPropKind::Object:
     case TPropKind::Picture:
+        break;
+    }
+    r.What = A::Skip;
+    return r;
+}
+
+void TqbxXMLSerializer::ApplyResolved(TqbxPersistent& target, const ResolvedAttribute& attribute)
+{
+    using A = ResolvedAttribute::Action;
+    TqbxComponent* component = target.AsComponent();
+    switch (attribute.What) {
+    case A::Skip:
+        return;
+    case A::SetProperty:
+        attribute.Property->Set(target, attribute.Value);
+        return;
+    case A::Left:
+        component->SetLeft(attribute.Number);
+        return;
+    case A::Top:
+        component->SetTop(attribute.Number);
+        return;
+    case A::Width:
+        component->SetWidth(attribute.Number);
+        return;
+    case A::Height:
+        component->SetHeight(attribute.Number);
+        return;
+    case A::TextAttribute:
+        component->SetTextAttribute(attribute.Text);
+        return;
+    case A::PropData:
+        ApplyPropData(target, attribute.Text);
+        return;
+    case A::Fixup:
+        AddFixup(target, *attribute.Property, attribute.Text);
         return;
     }
 }

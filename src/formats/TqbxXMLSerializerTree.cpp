@@ -158,10 +158,62 @@ TqbxComponent* TqbxXMLSerializer::ReadComponentFromText(
 {
     text = TrimBlanks(text);
     std::size_t space = text.find(' ');
-    std::string className(text.substr(0, space));
-    TqbxComponent* object = ClassRegistry::Instance().Create(className, owner);
+    Plan plan; // the class alone: the attributes are read as they come
+    plan.className_ = std::string(text.substr(0, space));
+    return ReadComponentFromPlan(
+        owner, plan, space == std::string_view::npos ? std::string_view() : text.substr(space), skipReferences);
+}
+
+TqbxXMLSerializer::Plan TqbxXMLSerializer::MakePlan(std::string_view text, TqbxPersistent& sample)
+{
+    Plan plan;
+    text = TrimBlanks(text);
+    std::size_t space = text.find(' ');
+    plan.className_ = std::string(text.substr(0, space));
+    plan.class_ = ClassRegistry::Instance().Find(plan.className_);
+    // Attributes are resolved on the sample only when it is of the class the text makes.
+    bool resolve = plan.class_ && &sample.GetClassInfo() == plan.class_;
+    ForEachAttribute(space == std::string_view::npos ? std::string_view() : text.substr(space),
+        [&](std::string_view name, std::string_view escaped) {
+            Plan::Step step;
+            try {
+                if (!resolve)
+                    throw Exception("resolved when applied");
+                TqbxPersistent* target = &sample;
+                step.Attribute = ResolveAttribute(target, name, escaped, &step.Path);
+            } catch (const Exception&) {
+                step = {};
+                step.Raw = true;
+                step.Name = std::string(name);
+                step.Escaped = std::string(escaped);
+            }
+            plan.steps_.push_back(std::move(step));
+        });
+    return plan;
+}
+
+TqbxComponent* TqbxXMLSerializer::ReadComponentFromPlan(
+    TqbxComponent* owner, const Plan& plan, std::string_view moreText, bool skipReferences)
+{
+    TqbxComponent* object
+        = plan.class_ ? plan.class_->Create(owner) : ClassRegistry::Instance().Create(plan.ClassName(), owner);
     object->SetLoading(true);
-    XMLToObj(space == std::string_view::npos ? std::string_view() : text.substr(space), *object);
+    for (const Plan::Step& step : plan.steps_) {
+        try {
+            if (step.Raw) {
+                ApplyAttribute(*object, step.Name, step.Escaped);
+                continue;
+            }
+            TqbxPersistent* target = object;
+            for (const PropInfo* part : step.Path)
+                target = target ? part->Nested(*target) : nullptr;
+            if (target)
+                ApplyResolved(*target, step.Attribute);
+        } catch (const Exception& e) {
+            Errors.Add(e.what());
+        }
+    }
+    XMLToObj(moreText, *object);
     if (skipReferences)
         fixups_.clear();
     else

@@ -261,5 +261,28 @@ TEST_F(TemplateTest, SingleObjectTextForms)
     EXPECT_EQ(page->FullDiff(nullptr), " Height=\"40\" Left=\"1.5\" Top=\"2\" Width=\"30\"");
 }
 
+// A plan reads an object's text once for many objects: each made from it equals one read from the text,
+// nested properties and coordinates included, and a value that cannot be read is reported every time.
+TEST_F(TemplateTest, ObjectsFromAPlanEqualObjectsFromText)
+{
+    Load(report, Template("", "<TqbxReportPage Name=\"Page1\"><TqbxMasterData Name=\"Band\"/></TqbxReportPage>"));
+    TqbxComponent* band = report.FindObject("Band");
+    ASSERT_NE(band, nullptr);
+    const std::string text = "TqbxMemoView l=\"1,5\" Width=\"40\" Font.Style=\"1\" Frame.Typ=\"15\" HAlign=\"haRight\" "
+                             "Text=\"a &#38; b\" WordWrap=\"Maybe\"";
+    TqbxXMLSerializer serializer(&report), planned(&report);
+    TqbxXMLSerializer::Plan plan
+        = planned.MakePlan(text, *serializer.ReadComponentFromText(band, "TqbxMemoView", true));
+    EXPECT_EQ(planned.Errors.Count(), 0) << "making the plan applies nothing, so it reports nothing";
+    for (int i = 0; i < 2; ++i) {
+        TqbxComponent* fromText = serializer.ReadComponentFromText(band, text + " u=\"row\"", true);
+        TqbxComponent* fromPlan = planned.ReadComponentFromPlan(band, plan, " u=\"row\"", true);
+        EXPECT_EQ(fromPlan->FullDiff(nullptr), fromText->FullDiff(nullptr));
+        EXPECT_NE(fromPlan->FullDiff(nullptr).find("Font.Style=\"1\""), std::string::npos);
+    }
+    EXPECT_EQ(planned.Errors.Items(), serializer.Errors.Items());
+    EXPECT_NE(planned.Errors.Text().find("Maybe"), std::string::npos);
+}
+
 } // namespace
 } // namespace qbx
