@@ -22,6 +22,7 @@ PdfDocument::PdfDocument(const std::string& fileName, int dpi, bool pdfA)
     , pdfA_(pdfA)
     , pagesId_(file_.Reserve())
     , catalogId_(file_.Reserve())
+    , compressor_(fileName)
 {
 }
 
@@ -38,19 +39,30 @@ PdfCanvas& PdfDocument::BeginPage(double widthMm, double heightMm)
 void PdfDocument::EndPage()
 {
     int content = file_.Reserve(), page = file_.Reserve();
-    file_.WriteStream(content, "", canvas_.Content());
     std::string box;
     AppendNumber(box, pageWidth_);
     box += ' ';
     AppendNumber(box, pageHeight_);
-    file_.WriteObject(page,
-        "<</Type/Page/Parent " + std::to_string(pagesId_) + " 0 R/MediaBox[0 0 " + box + "]/Resources"
-            + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R>>");
+    std::string dictionary = "<</Type/Page/Parent " + std::to_string(pagesId_) + " 0 R/MediaBox[0 0 " + box
+        + "]/Resources" + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R>>";
+    WritePending();
+    compressor_.Submit(canvas_.Content());
+    pending_ = PendingPage { content, page, std::move(dictionary) };
     pages_.push_back(page);
+}
+
+void PdfDocument::WritePending()
+{
+    if (!pending_)
+        return;
+    file_.WriteDeflatedStream(pending_->Content, "", compressor_.Take());
+    file_.WriteObject(pending_->Page, pending_->Dictionary);
+    pending_.reset();
 }
 
 void PdfDocument::Finish()
 {
+    WritePending();
     fonts_.WriteAll();
     std::string kids;
     for (int page : pages_)

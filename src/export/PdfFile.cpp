@@ -113,21 +113,27 @@ void PdfFile::WriteObject(int id, std::string_view body)
     Put("\nendobj\n");
 }
 
+std::string Deflate(std::string_view data, const std::string& fileName)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string deflated(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+            static_cast<uLong>(data.size()), kCompressionLevel)
+        != Z_OK)
+        throw EFileError("Cannot write file " + fileName + ": zlib could not compress a stream");
+    deflated.resize(size);
+    return deflated;
+}
+
 void PdfFile::WriteStream(int id, std::string_view dictionary, std::string_view data, bool compress)
 {
     if (compress) {
-        uLongf size = compressBound(static_cast<uLong>(data.size()));
-        compressed_.resize(size);
-        if (compress2(reinterpret_cast<Bytef*>(compressed_.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), kCompressionLevel)
-            != Z_OK)
-            throw EFileError("Cannot write file " + fileName_ + ": zlib could not compress a stream");
-        compressed_.resize(size);
-        data = compressed_;
+        WriteDeflatedStream(id, dictionary, Deflate(data, fileName_));
+        return;
     }
     std::string head = "<<";
     head += dictionary;
-    head += compress ? "/Filter/FlateDecode/Length " : "/Length ";
+    head += "/Length ";
     AppendNumber(head, static_cast<long long>(data.size()));
     head += ">>\nstream\n";
     offsets_[static_cast<std::size_t>(id - 1)] = position_;
@@ -137,6 +143,11 @@ void PdfFile::WriteStream(int id, std::string_view dictionary, std::string_view 
     Put(head);
     Put(data);
     Put("\nendstream\nendobj\n");
+}
+
+void PdfFile::WriteDeflatedStream(int id, std::string_view dictionary, std::string_view deflated)
+{
+    WriteStream(id, std::string(dictionary) + "/Filter/FlateDecode", deflated, false);
 }
 
 void PdfFile::Finish(int catalog)

@@ -20,6 +20,8 @@ void AppendNumber(std::string& out, double value);
 void AppendOperation(std::string& out, std::initializer_list<double> operands, std::string_view op);
 // "/Name" with the characters a name cannot hold written as #xx.
 void AppendName(std::string& out, std::string_view name);
+// `data` deflated as a stream's /FlateDecode filter reads it; raises EFileError naming `fileName`.
+std::string Deflate(std::string_view data, const std::string& fileName);
 
 class PdfFile
 {
@@ -37,6 +39,9 @@ public:
     // Writes object `id` as a stream: `dictionary` holds the entries besides /Length and /Filter, without
     // the brackets. Compressed with deflate unless `compress` is false.
     void WriteStream(int id, std::string_view dictionary, std::string_view data, bool compress = true);
+    // The same for data deflated already.
+    void WriteDeflatedStream(int id, std::string_view dictionary, std::string_view deflated);
+    const std::string& FileName() const { return fileName_; }
     // Writes the cross-reference table and the trailer naming the catalog, and closes the file; raises
     // EFileError when anything could not be written.
     void Finish(int catalog);
@@ -48,7 +53,6 @@ private:
     std::FILE* file_ = nullptr;
     std::vector<std::uint64_t> offsets_; // by object number - 1; 0 while not written
     std::uint64_t position_ = 0;
-    std::string compressed_; // reused between streams
     bool failed_ = false;
 };
 
