@@ -74,6 +74,9 @@ public:
     // variable, the host's OnGetValue, a report variable (a one-line string value is an expression and
     // is evaluated), a global variable, the script variable Value. False when nothing knows the name.
     bool DoGetValue(const std::string& name, Variant& value);
+    // The value of a data set's field named as "DataSet.\"Field\"" (Null made 0, '' or False with
+    // ConvertNulls); false when the name is no field.
+    bool DataFieldValue(const std::string& name, Variant& value);
     // The script variable Value, which text objects set before their highlight condition is evaluated.
     void SetValue(const Variant& value);
 

@@ -5,6 +5,7 @@
 #include "formats/TqbxResources.h"
 #include "report/TqbxExpressionCache.h"
 #include "report/TqbxReport.h"
+#include "script/TksParser.h"
 #include "script/TksScript.h"
 #include "views/TqbxDrawText.h"
 
@@ -65,26 +66,33 @@ Variant TqbxReport::SystemValue(int index) const
     }
 }
 
-bool TqbxReport::DoGetValue(const std::string& name, Variant& value)
+bool TqbxReport::DataFieldValue(const std::string& name, Variant& value)
 {
     std::string field;
-    if (TqbxDataSet* dataSet = GetDataSetAndField(name, field); dataSet && !field.empty()) {
-        value = dataSet->GetValue(field);
-        if (EngineOptions.ConvertNulls && value.IsNull()) {
-            switch (dataSet->GetFieldType(field)) {
-            case fftNumeric:
-                value = Variant(0);
-                break;
-            case fftString:
-                value = Variant(std::string());
-                break;
-            case fftBoolean:
-                value = Variant(false);
-                break;
-            }
+    TqbxDataSet* dataSet = GetDataSetAndField(name, field);
+    if (!dataSet || field.empty())
+        return false;
+    value = dataSet->GetValue(field);
+    if (EngineOptions.ConvertNulls && value.IsNull()) {
+        switch (dataSet->GetFieldType(field)) {
+        case fftNumeric:
+            value = Variant(0);
+            break;
+        case fftString:
+            value = Variant(std::string());
+            break;
+        case fftBoolean:
+            value = Variant(false);
+            break;
         }
-        return true;
     }
+    return true;
+}
+
+bool TqbxReport::DoGetValue(const std::string& name, Variant& value)
+{
+    if (DataFieldValue(name, value))
+        return true;
     auto system = std::find_if(
         systemVariables_.begin(), systemVariables_.end(), [&](const std::string& v) { return SameText(v, name); });
     if (system != systemVariables_.end()) {
@@ -135,6 +143,11 @@ Variant TqbxReport::Calc(const std::string& expression, TksScript* scope)
     Variant value;
     std::string text(TrimBlanks(expression));
     if (DoGetValue(text, value))
+        return value;
+    // A lone reference to a data field (<DataSet."Field">, as aggregates are written) reads the field
+    // as the script's Get would, without running the script.
+    if (text.size() > 2 && text.front() == '<' && QbReferenceEnd(text, 1) == text.size() - 1
+        && DataFieldValue(text.substr(1, text.size() - 2), value))
         return value;
     std::string error;
     value = ExpressionCache().Calc(text, scope ? *scope : Script(), error);

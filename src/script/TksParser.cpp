@@ -355,27 +355,34 @@ std::string TksParser::ReadString()
     return pieces > 0 ? "'" + value + "'" : std::string();
 }
 
-std::string TksParser::ReadQbReference()
+std::size_t QbReferenceEnd(std::string_view text, std::size_t from)
 {
-    int depth = 1, p = position_;
+    int depth = 1;
     bool single = false, doubled = false;
-    for (; p <= Size(); ++p) {
-        unsigned char c = At(p);
+    for (std::size_t p = from; p < text.size(); ++p) {
+        char c = text[p];
         if (!single && !doubled) {
             if (c == '<' || c == '[')
                 ++depth;
             else if (c == '>' || c == ']')
                 --depth;
             if (depth == 0)
-                break;
+                return p;
         }
         if (c == '"' && !single)
             doubled = !doubled;
         else if (c == '\'' && !doubled)
             single = !single;
     }
-    std::string reference
-        = text_.substr(static_cast<std::size_t>(position_ - 1), static_cast<std::size_t>(p - position_));
+    return std::string_view::npos;
+}
+
+std::string TksParser::ReadQbReference()
+{
+    auto from = static_cast<std::size_t>(position_ - 1);
+    std::size_t end = QbReferenceEnd(std::string_view(text_).substr(0, static_cast<std::size_t>(Size())), from);
+    int p = end == std::string_view::npos ? std::max(position_, Size() + 1) : static_cast<int>(end) + 1;
+    std::string reference = text_.substr(from, static_cast<std::size_t>(p - position_));
     position_ = p;
     return reference;
 }

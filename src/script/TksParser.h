@@ -12,6 +12,10 @@
 
 namespace qbx {
 
+// The index of the bracket that closes a report reference whose text starts at `from` (just after its
+// '<' or '['): brackets nest and quoted parts do not count; npos when nothing closes it.
+std::size_t QbReferenceEnd(std::string_view text, std::size_t from);
+
 class TksParser
 {
 public:
