@@ -9,6 +9,14 @@ std::size_t CharLength(unsigned char lead)
     return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
 }
 
+// Whether `delimiter` stands at `at`; the usual one-character delimiters are compared as characters.
+bool DelimiterAt(std::string_view text, std::size_t at, std::string_view delimiter)
+{
+    if (delimiter.size() == 1)
+        return text[at] == delimiter[0];
+    return text.compare(at, delimiter.size(), delimiter) == 0;
+}
+
 } // namespace
 
 ScannedExpression ScanExpression(
@@ -28,11 +36,11 @@ ScannedExpression ScanExpression(
         } else if (c == '\'' && !inDouble) {
             inSingle = !inSingle;
         } else if (!inDouble && !inSingle) {
-            if (text.substr(i, open.size()) == open) {
+            if (DelimiterAt(text, i, open)) {
                 if (depth++ == 0)
                     exprStart = i + open.size();
                 step = open.size();
-            } else if (depth > 0 && text.substr(i, close.size()) == close) {
+            } else if (depth > 0 && DelimiterAt(text, i, close)) {
                 step = close.size();
                 if (--depth == 0) {
                     result.Expression = std::string(text.substr(exprStart, i - exprStart));
