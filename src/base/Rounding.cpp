@@ -17,7 +17,7 @@ std::int64_t RoundHalfEven(long double value)
     return std::llrint(value);
 }
 
-int RoundToInt(long double value)
+int RoundOutsideInt(long double value)
 {
     std::int64_t rounded = RoundHalfEven(value);
     if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min())

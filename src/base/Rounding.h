@@ -9,7 +9,14 @@ namespace qbx {
 std::int64_t RoundHalfEven(long double value);
 
 // Rounds a value to whole pixels for device coordinates; same rule as RoundHalfEven, narrowed to int.
-int RoundToInt(long double value);
+// Inline: layout and drawing round several times per character.
+int RoundOutsideInt(long double value); // the rare case: a value that may not fit, or no number at all
+inline int RoundToInt(long double value)
+{
+    if (value > -2147483648.5L && value < 2147483647.5L) // false for NaN
+        return static_cast<int>(__builtin_llrintl(value));
+    return RoundOutsideInt(value);
+}
 
 // Integer division that truncates toward zero (-7 / 2 = -3); a zero divisor raises EConvertError.
 std::int64_t TruncDiv(std::int64_t dividend, std::int64_t divisor);

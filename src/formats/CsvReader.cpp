@@ -112,8 +112,10 @@ void CsvReader::AddField(const char* text, std::size_t length)
 
 void CsvReader::EndRow()
 {
+    std::size_t width = building_.size();
     ready_.push_back({ rowLine_, std::move(building_) });
     building_.clear();
+    building_.reserve(width); // the next row is most likely as wide
     rowLine_ += 1 + lineBreaksInRow_;
     lineBreaksInRow_ = 0;
 }
