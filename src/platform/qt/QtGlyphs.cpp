@@ -43,11 +43,9 @@ QtGlyphs::QtGlyphs(const TFontDesc& font)
     directGlyphs_.assign(kDirectCodes, QtGlyph { -1, 0 });
 }
 
-int QtGlyphs::Advance(char32_t codePoint)
+int QtGlyphs::LookUpAdvance(char32_t codePoint)
 {
     bool small = codePoint < kDirectCodes;
-    if (small && directAdvances_[codePoint] >= 0)
-        return directAdvances_[codePoint];
     if (!small) {
         auto found = advances_.find(codePoint);
         if (found != advances_.end())
@@ -71,11 +69,9 @@ std::vector<int> QtGlyphs::Advances(std::u16string_view text)
     return advances;
 }
 
-QtGlyph QtGlyphs::Glyph(char32_t codePoint)
+QtGlyph QtGlyphs::LookUpGlyph(char32_t codePoint)
 {
     bool small = codePoint < kDirectCodes;
-    if (small && directGlyphs_[codePoint].Font >= 0)
-        return directGlyphs_[codePoint];
     auto found = small ? glyphs_.end() : glyphs_.find(codePoint);
     if (found != glyphs_.end())
         return found->second;
@@ -113,17 +109,6 @@ QtGlyph QtGlyphs::Fallback(char32_t codePoint)
         glyph.Font = static_cast<int>(fonts_.size() - 1);
     }
     return glyph;
-}
-
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
-{
-    char16_t c = text[i];
-    units = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    return c;
 }
 
 } // namespace qbx

@@ -30,14 +30,27 @@ public:
     const QFont& Font() const { return font_; }
     const TFontMetrics& Metrics() const { return metrics_; }
     // The advance of a character (a code point; one above U+FFFF advances as its surrogate pair).
-    int Advance(char32_t codePoint);
+    int Advance(char32_t codePoint)
+    {
+        if (codePoint < kDirectCodes && directAdvances_[codePoint] >= 0)
+            return directAdvances_[codePoint];
+        return LookUpAdvance(codePoint);
+    }
     // The whole-pixel advance of each UTF-16 unit of the text (0 for the second unit of a pair).
     std::vector<int> Advances(std::u16string_view text);
-    QtGlyph Glyph(char32_t codePoint);
+    QtGlyph Glyph(char32_t codePoint)
+    {
+        if (codePoint < kDirectCodes && directGlyphs_[codePoint].Font >= 0)
+            return directGlyphs_[codePoint];
+        return LookUpGlyph(codePoint);
+    }
     const QRawFont& Font(int index) const { return fonts_[static_cast<std::size_t>(index)]; }
 
 private:
     explicit QtGlyphs(const TFontDesc& font);
+    // Advance and Glyph beyond the direct tables, or the first time a character is asked for.
+    int LookUpAdvance(char32_t codePoint);
+    QtGlyph LookUpGlyph(char32_t codePoint);
     QtGlyph Fallback(char32_t codePoint);
 
     // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance and glyph by
@@ -54,7 +67,16 @@ private:
 };
 
 // The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units);
+inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    char16_t c = text[i];
+    units = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    return c;
+}
 
 // Calls `f(index, units, codePoint, x)` for each character at its whole-pixel position: from `pos`
 // rightwards, or leftwards from it for right-to-left text; a surrogate pair advances as one.
