@@ -122,7 +122,8 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         }
         // The adjustment in whole thousandths of the em; where it leaves the glyph (within half a
         // thousandth of the pixel) carries into the next one, so rounding never adds up along a line.
-        long long adjust = std::llround((expected - at) * 1000 / size);
+        double shift = (expected - at) * 1000 / size;
+        auto adjust = static_cast<long long>(shift < 0 ? shift - 0.5 : shift + 0.5); // to the nearest
         char piece[32];
         char* end = piece;
         if (adjust != 0) {
@@ -132,7 +133,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             expected -= static_cast<double>(adjust) * size / 1000;
         }
         end = std::copy_n(code.Hex, code.HexDigits, end);
-        content_.append(piece, end);
+        content_.append(piece, static_cast<std::size_t>(end - piece));
         expected += code.Width * size / 1000;
     });
     close();

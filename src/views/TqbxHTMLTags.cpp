@@ -78,8 +78,18 @@ bool TqbxHTMLTagsList::ApplyTag(const std::u16string& tag)
 std::u16string TqbxHTMLTagsList::Parse(const std::u16string& paragraph, TqbxHTMLTags& tags)
 {
     std::u16string visible;
-    visible.reserve(paragraph.size());
     tags.reserve(tags.size() + paragraph.size());
+    if (!AllowTags && !paragraph.empty()) {
+        // Without tags every character is visible and looks alike: the text as it is, one tag each.
+        TqbxHTMLTag tag { CurPos, Size, Lowered, Style, Color, true, Size != DefSize };
+        for (std::size_t i = 0; i < paragraph.size(); ++i, ++tag.TextPos)
+            tags.push_back(tag);
+        last_ = tags.back();
+        haveLast_ = true;
+        CurPos += static_cast<int>(paragraph.size()) + 2;
+        return paragraph;
+    }
+    visible.reserve(paragraph.size());
     for (std::size_t i = 0; i < paragraph.size();) {
         if (AllowTags && paragraph[i] == u'<') {
             std::size_t close = paragraph.find(u'>', i);
