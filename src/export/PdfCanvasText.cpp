@@ -98,11 +98,11 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             size = std::max(1.0, glyphs.Font(runFace).pixelSize());
             resource = nullptr; // a new run starts below
         }
-        PdfGlyphCode code = font->Use(glyph.Index, c);
-        if (resource != &code.Resource) {
+        const PdfGlyphCode& code = font->Use(glyph.Index, c);
+        if (resource != code.Resource) {
             close();
-            resource = &code.Resource;
-            fontsUsed_[code.Resource] = code.FontId;
+            resource = code.Resource;
+            fontsUsed_[*code.Resource] = code.FontId;
             if (font->SynthesizedBold() != thickened) {
                 // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
                 thickened = font->SynthesizedBold();
@@ -110,7 +110,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
                     SetStroke(Font.Color, size / 30, psSolid);
                 content_ += thickened ? "2 Tr\n" : "0 Tr\n";
             }
-            content_ += '/' + code.Resource + ' ';
+            content_ += '/' + *code.Resource + ' ';
             AppendNumber(content_, size);
             content_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
             AppendNumber(content_, static_cast<long long>(at));

@@ -156,42 +156,43 @@ PdfFont::PdfFont(const QRawFont& face, PdfFile& file, int id, std::string resour
     synthesizedItalic_ = face_.style() != QFont::StyleNormal && !(macStyle & 2) && !(selection & 1 || selection & 512);
 }
 
-PdfGlyphCode PdfFont::Use(unsigned glyph, char32_t codePoint)
+const PdfGlyphCode& PdfFont::FirstUse(unsigned glyph, char32_t codePoint)
 {
-    const UsedGlyph* known = glyph < byGlyph_.size() ? byGlyph_[glyph] : nullptr;
-    if (!known) {
-        quint32 index = glyph;
-        QPointF advance;
-        face_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
-        UsedGlyph used { std::round(advance.x() * 1000) / 1000, codePoint };
-        if (outlines_) {
-            if (blocks_.empty() || blocks_.back().Glyphs.size() == 255) {
-                bool first = blocks_.empty();
-                blocks_.push_back({ first ? id_ : file_.Reserve(),
-                    first ? resource_ : resource_ + "o" + std::to_string(blocks_.size()), {} });
-            }
-            blocks_.back().Glyphs.push_back(glyph);
-            used.Block = static_cast<int>(blocks_.size()) - 1;
-            used.Code = static_cast<int>(blocks_.back().Glyphs.size());
+    if (auto found = used_.find(glyph); found != used_.end())
+        return found->second.Shown;
+    quint32 index = glyph;
+    QPointF advance;
+    face_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
+    UsedGlyph used;
+    used.Width = std::round(advance.x() * 1000) / 1000;
+    used.CodePoint = codePoint;
+    if (outlines_) {
+        if (blocks_.empty() || blocks_.back().Glyphs.size() == 255) {
+            bool first = blocks_.empty();
+            blocks_.push_back({ first ? id_ : file_.Reserve(),
+                first ? resource_ : resource_ + "o" + std::to_string(blocks_.size()), {} });
         }
-        known = &used_.emplace(glyph, used).first->second;
-        if (glyph < 0x10000) {
-            if (byGlyph_.size() <= glyph)
-                byGlyph_.resize(glyph + 1, nullptr);
-            byGlyph_[glyph] = known;
-        }
+        blocks_.back().Glyphs.push_back(glyph);
+        used.Block = static_cast<int>(blocks_.size()) - 1;
+        used.Code = static_cast<int>(blocks_.back().Glyphs.size());
     }
     static const char hex[] = "0123456789ABCDEF";
-    unsigned value = outlines_ ? static_cast<unsigned>(known->Code) : glyph;
-    const OutlineBlock* block = outlines_ ? &blocks_[static_cast<std::size_t>(known->Block)] : nullptr;
-    PdfGlyphCode code { block ? block->Resource : resource_, block ? block->Id : id_,
-        { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] }, 4, known->Width };
+    unsigned value = outlines_ ? static_cast<unsigned>(used.Code) : glyph;
+    const OutlineBlock* block = outlines_ ? &blocks_[static_cast<std::size_t>(used.Block)] : nullptr;
+    used.Shown = { block ? &block->Resource : &resource_, block ? block->Id : id_,
+        { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] }, 4, used.Width };
     if (outlines_) { // one byte: the last two digits
-        code.Hex[0] = code.Hex[2];
-        code.Hex[1] = code.Hex[3];
-        code.HexDigits = 2;
+        used.Shown.Hex[0] = used.Shown.Hex[2];
+        used.Shown.Hex[1] = used.Shown.Hex[3];
+        used.Shown.HexDigits = 2;
     }
-    return code;
+    const UsedGlyph* known = &used_.emplace(glyph, used).first->second;
+    if (glyph < 0x10000) {
+        if (byGlyph_.size() <= glyph)
+            byGlyph_.resize(glyph + 1, nullptr);
+        byGlyph_[glyph] = known;
+    }
+    return known->Shown;
 }
 
 // "ABCDEF+Family-Style": the tag names this subset, the same for the same glyphs.

@@ -21,11 +21,11 @@ class QtGlyphs;
 // and the glyph's advance in thousandths of the em.
 struct PdfGlyphCode
 {
-    const std::string& Resource;
-    int FontId;
-    char Hex[4]; // four digits, or two for a font drawn from outlines
-    int HexDigits;
-    double Width;
+    const std::string* Resource = nullptr;
+    int FontId = 0;
+    char Hex[4] = {}; // four digits, or two for a font drawn from outlines
+    int HexDigits = 4;
+    double Width = 0;
 };
 
 class PdfFont
@@ -42,7 +42,12 @@ public:
     bool SynthesizedBold() const { return synthesizedBold_; }
     bool SynthesizedItalic() const { return synthesizedItalic_; }
     // Marks the glyph used for the character and says how the content shows it.
-    PdfGlyphCode Use(unsigned glyph, char32_t codePoint);
+    const PdfGlyphCode& Use(unsigned glyph, char32_t codePoint)
+    {
+        if (glyph < byGlyph_.size() && byGlyph_[glyph])
+            return byGlyph_[glyph]->Shown;
+        return FirstUse(glyph, codePoint);
+    }
     // Writes the font's objects (the subset of its program is made here).
     void Write() const;
 
@@ -52,7 +57,10 @@ private:
         double Width = 0;
         char32_t CodePoint = 0;
         int Block = 0, Code = 0; // where a face drawn from its outlines keeps the glyph
+        PdfGlyphCode Shown; // how the content shows it
     };
+    // Use of a glyph not used before (or beyond the index of byGlyph_).
+    const PdfGlyphCode& FirstUse(unsigned glyph, char32_t codePoint);
     // A font of up to 255 glyphs drawn from their outlines, for a face whose program cannot be embedded.
     struct OutlineBlock
     {
