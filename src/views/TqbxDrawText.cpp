@@ -214,9 +214,9 @@ int TqbxDrawText::MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& 
     return MeasureLine(text, tags, spacing, measured_);
 }
 
-void TqbxDrawText::AddLine(const std::u16string& text, TqbxHTMLTags tags)
+void TqbxDrawText::AddLine(std::u16string text, TqbxHTMLTags tags)
 {
-    Lines.Add(text);
+    Lines.Add(std::move(text));
     Tags.Lines.push_back(std::move(tags));
 }
 
@@ -225,13 +225,13 @@ void TqbxDrawText::WrapLine(const std::u16string& paragraph, int nextWidth, int 
     TqbxHTMLTags tags;
     std::u16string text = Tags.Parse(paragraph, tags);
     if (!WordWrap || text.size() == 1) {
-        AddLine(text, tags);
+        AddLine(std::move(text), std::move(tags));
         return;
     }
     std::vector<int>& advances = measured_;
     int total = MeasureLine(text, tags, spacing, advances);
     if (total < firstWidth) {
-        AddLine(text, tags);
+        AddLine(std::move(text), std::move(tags));
         return;
     }
     std::vector<long long>& sums = sums_;
@@ -302,8 +302,10 @@ void TqbxDrawText::SetText(const TWideStrings& lines)
     bool sideways = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     long double width = sideways ? OriginalRect.Bottom - OriginalRect.Top : OriginalRect.Right - OriginalRect.Left;
     for (int i = 0; i < lines.Count(); ++i) {
-        std::u16string line = lines.Strings(i).empty() ? u" " : lines.Strings(i);
-        plainText_ += line + u"\r\n";
+        static const std::u16string blank = u" ";
+        const std::u16string& line = lines.Strings(i).empty() ? blank : lines.Strings(i);
+        plainText_ += line;
+        plainText_ += u"\r\n";
         int before = Lines.Count();
         WrapLine(line, RoundToInt(width * kUnit), RoundToInt(CharSpacing * kUnit),
             RoundToInt((width - ParagraphGap) * kUnit));

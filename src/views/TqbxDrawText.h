@@ -75,7 +75,7 @@ private:
     int TargetHeight(Canvas& canvas, long double points) const;
     void DrawTextLine(Canvas& canvas, int line, int hAlign, int width, int y, int x);
     void WrapLine(const std::u16string& paragraph, int nextWidth, int spacing, int firstWidth);
-    void AddLine(const std::u16string& text, TqbxHTMLTags tags);
+    void AddLine(std::u16string text, TqbxHTMLTags tags);
 
     std::unique_ptr<Canvas> measure_;
     TFontDesc measureFont_;

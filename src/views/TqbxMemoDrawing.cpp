@@ -112,31 +112,33 @@ void TqbxCustomMemoView::FitWidth(TqbxDrawText& engine, const TWideStrings& line
         Parent()->AlignChildren();
 }
 
-TWideStrings TqbxCustomMemoView::DrawnLines() const
+const TWideStrings& TqbxCustomMemoView::DrawnLines(TWideStrings& expanded) const
 {
     if (IsDesigning() && IsDataField()) {
-        TWideStrings shown;
-        shown.Add(Utf8ToUtf16("[" + DataSet()->UserName() + ".\"" + DataField + "\"]"));
-        return shown;
+        expanded.Clear();
+        expanded.Add(Utf8ToUtf16("[" + DataSet()->UserName() + ".\"" + DataField + "\"]"));
+        return expanded;
     }
     if (IsDesigning() || !AllowExpressions)
         return Memo;
-    std::u16string wide = Memo.Text();
-    if (wide.find(u'[') == std::u16string::npos)
+    bool marked = false;
+    for (int i = 0; i < Memo.Count() && !marked; ++i)
+        marked = Memo.Strings(i).find(u'[') != std::u16string::npos;
+    if (!marked)
         return Memo; // no marker: every repaint of plain text skips the conversions below
-    std::string text = Utf16ToUtf8(wide);
+    std::string text = Utf16ToUtf8(Memo.Text());
     ReplaceFirstIgnoringCase(text, "[TOTALPAGES#]", std::to_string(TotalPages));
     std::string copyName = "CopyName" + std::to_string(CopyNo);
     ReplaceFirstIgnoringCase(text, "[COPYNAME#]", qbxGlobalVariables().Get(copyName).ToText()); // "" when absent
-    TWideStrings lines;
-    lines.SetText(Utf8ToUtf16(text));
-    return lines;
+    expanded.SetText(Utf8ToUtf16(text));
+    return expanded;
 }
 
 void TqbxCustomMemoView::Draw(
     Canvas& canvas, long double scaleX, long double scaleY, long double offsetX, long double offsetY)
 {
-    TWideStrings lines = DrawnLines();
+    TWideStrings expanded;
+    const TWideStrings& lines = DrawnLines(expanded);
     TqbxDrawText& engine = Engine();
     EngineLock lock(engine);
     TColor savedColor = Color;

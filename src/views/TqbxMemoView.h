@@ -94,7 +94,8 @@ private:
         long double scaleX, long double scaleY, const TWideStrings& lines) const;
     void FitWidth(TqbxDrawText& engine, const TWideStrings& lines);
     void DrawUnderlines(const TqbxDrawText& engine);
-    TWideStrings DrawnLines() const;
+    // The lines to draw: the memo's own, or `expanded` filled with them and the page totals put in.
+    const TWideStrings& DrawnLines(TWideStrings& expanded) const;
     void ExpandText(TqbxReport& report);
     std::string ExpandExpression(const std::string& text, TqbxReport& report);
     std::string ValueText(const TqbxFormat& format) const;
