@@ -44,7 +44,11 @@ std::string PdfCanvas::Content()
     for (; openStates_ > 0; --openStates_)
         content_ += "Q\n";
     savedClips_.clear();
-    return content_ + "Q\n";
+    content_ += "Q\n";
+    std::string content;
+    content.swap(content_);
+    content_.reserve(content.capacity()); // the next page is most likely about as long
+    return content;
 }
 
 std::string PdfCanvas::ResourceDictionary() const

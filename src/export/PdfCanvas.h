@@ -37,7 +37,8 @@ public:
     // Starts a page of the size in device pixels (the height also in points, the page's own unit): the
     // content is cleared and the state reset.
     void BeginPage(int width, int height, double heightPoints);
-    // The page's content stream and its resource dictionary, once the page is drawn.
+    // The page's content stream (handed over: asked once per page) and its resource dictionary, once
+    // the page is drawn.
     std::string Content();
     std::string ResourceDictionary() const;
 
