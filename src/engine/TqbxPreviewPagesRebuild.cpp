@@ -204,7 +204,11 @@ void TqbxPreviewPages::BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, Tq
         if (TqbxComponent* source = SourceObject(item.Name)) {
             object = serializer.ReadComponentFromPlan(&parent, PlanOf(*source, serializer), item.Text, true);
             object->SetName(source->Name());
-            if (auto* picture = dynamic_cast<TqbxPictureView*>(object); picture && picture->Picture().empty())
+            // The class first: a failing dynamic_cast walks the whole hierarchy, for every object.
+            auto* picture = object->GetClassInfo().InheritsFrom(TqbxPictureView::StaticClassInfo())
+                ? dynamic_cast<TqbxPictureView*>(object)
+                : nullptr;
+            if (picture && picture->Picture().empty())
                 picture->SetPicture(pictureCache_.Get(picture->ImageIndex));
         } else {
             object = serializer.ReadComponentFromText(&parent, item.Name + item.Text, true);

@@ -198,7 +198,15 @@ TqbxComponent* TqbxXMLSerializer::ReadComponentFromPlan(
     TqbxComponent* object
         = plan.class_ ? plan.class_->Create(owner) : ClassRegistry::Instance().Create(plan.ClassName(), owner);
     object->SetLoading(true);
+    // A text of the object's own replaces the plan's wholly (setting a text attribute keeps nothing of
+    // the one before), so the plan's is not set first.
+    bool ownText = false;
+    ForEachAttribute(
+        moreText, [&](std::string_view name, std::string_view) { ownText = ownText || name == "u" || name == "x"; });
     for (const Plan::Step& step : plan.steps_) {
+        if (ownText && !step.Raw && step.Path.empty()
+            && step.Attribute.What == ResolvedAttribute::Action::TextAttribute)
+            continue;
         try {
             if (step.Raw) {
                 ApplyAttribute(*object, step.Name, step.Escaped);
