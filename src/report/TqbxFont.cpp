@@ -47,19 +47,22 @@ TqbxFont& TqbxFont::operator=(const TqbxFont& other)
 
 void TqbxFont::Assign(const TqbxPersistent& source)
 {
-    const auto* font = dynamic_cast<const TqbxFont*>(&source);
-    if (!font) {
+    if (const auto* font = dynamic_cast<const TqbxFont*>(&source))
+        Assign(*font);
+    else
         TqbxPersistent::Assign(source);
+}
+
+void TqbxFont::Assign(const TqbxFont& font)
+{
+    if (&font == this)
         return;
-    }
-    if (font == this)
-        return;
-    name_ = font->name_;
-    height_ = font->height_;
-    color_ = font->color_;
-    style_ = font->style_;
-    charset_ = font->charset_;
-    pitch_ = font->pitch_;
+    name_ = font.name_;
+    height_ = font.height_;
+    color_ = font.color_;
+    style_ = font.style_;
+    charset_ = font.charset_;
+    pitch_ = font.pitch_;
     Changed(); // one notification for the whole copy
 }
 

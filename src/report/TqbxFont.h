@@ -21,6 +21,8 @@ public:
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
     void Assign(const TqbxPersistent& source) override;
+    // The same for a font known as one (every object's constructor copies its parent's font).
+    void Assign(const TqbxFont& font);
 
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name);
