@@ -62,21 +62,35 @@ ScannedExpression ScanExpression(
     return result;
 }
 
+std::vector<DelimitedPart> SplitDelimited(std::string_view text, std::string_view open, std::string_view close)
+{
+    std::vector<DelimitedPart> parts;
+    std::size_t from = 0, p = 0;
+    // Text after an expression is never part of one before it: scanning on from its end is scanning the
+    // text as ExpandDelimited leaves it, whatever the expressions turn into.
+    while (!open.empty() && (p = text.find(open, p)) != std::string_view::npos) {
+        ScannedExpression e = ScanExpression(text, open, close, p);
+        if (!e.Found)
+            break;
+        if (p > from)
+            parts.push_back({ false, std::string(text.substr(from, p - from)) });
+        parts.push_back({ true, std::move(e.Expression) });
+        from = p = e.End + 1;
+    }
+    if (from < text.size())
+        parts.push_back({ false, std::string(text.substr(from)) });
+    return parts;
+}
+
 std::string ExpandDelimited(std::string text, std::string_view open, std::string_view close,
     const std::function<std::string(const std::string& expression)>& expand)
 {
     if (open.empty())
         return text;
-    std::size_t p = 0;
-    while ((p = text.find(open, p)) != std::string::npos) {
-        ScannedExpression e = ScanExpression(text, open, close, p);
-        if (!e.Found)
-            break;
-        std::string value = expand(e.Expression);
-        text.replace(p, e.End - p + 1, value);
-        p += value.size();
-    }
-    return text;
+    std::string out;
+    for (const DelimitedPart& part : SplitDelimited(text, open, close))
+        out += part.Expression ? expand(part.Text) : part.Text;
+    return out;
 }
 
 } // namespace qbx

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbx {
 
@@ -21,6 +22,16 @@ struct ScannedExpression
 // matching closing delimiter the scan runs to the end of the text.
 ScannedExpression ScanExpression(
     std::string_view text, std::string_view open, std::string_view close, std::size_t start);
+
+// A text cut at its delimited expressions: literal pieces and the expressions between them.
+struct DelimitedPart
+{
+    bool Expression = false;
+    std::string Text; // the literal text, or the expression without its delimiters
+};
+
+// The parts ExpandDelimited works through, in order (an empty `open` leaves the text one literal).
+std::vector<DelimitedPart> SplitDelimited(std::string_view text, std::string_view open, std::string_view close);
 
 // Replaces every delimited expression of `text`, from left to right, by what `expand` makes of the text
 // between the delimiters; the inserted text is not scanned again.

@@ -113,35 +113,52 @@ void TqbxCustomMemoView::GetData()
     }
 }
 
-void TqbxCustomMemoView::ExpandText(TqbxReport& report)
+TqbxCustomMemoView::ExpressionPart TqbxCustomMemoView::ReadExpression(const std::string& text)
 {
-    std::size_t comma = ExpressionDelimiters.find(',');
-    std::string open = ExpressionDelimiters.substr(0, comma);
-    std::string close = comma == std::string::npos ? std::string() : ExpressionDelimiters.substr(comma + 1);
-    std::string text = Utf16ToUtf8(Memo.Text());
-    if (open.empty() || text.find(open) == std::string::npos)
-        return;
-    Memo.SetText(Utf8ToUtf16(
-        ExpandDelimited(text, open, close, [&](const std::string& e) { return ExpandExpression(e, report); })));
-}
-
-std::string TqbxCustomMemoView::ExpandExpression(const std::string& text, TqbxReport& report)
-{
-    std::string expression = text;
-    TqbxFormat format = DisplayFormat;
+    ExpressionPart part;
+    part.Expression = text;
     std::size_t hash = text.find(" #");
     if (hash != std::string::npos && text.find(')', hash + 2) == std::string::npos) {
-        expression = text.substr(0, hash);
-        format = InlineFormat(text.substr(hash + 2));
+        part.Expression = text.substr(0, hash);
+        part.Format = InlineFormat(text.substr(hash + 2));
     }
-    std::string upper = AsciiUpper(TrimBlanks(expression));
-    if (upper == "TOTALPAGES#" || upper == "COPYNAME#") {
-        // Resolved when the page is drawn, once the page count and the copy number are known.
-        std::string marker = upper == "TOTALPAGES#" ? "[TotalPages#]" : "[CopyName#]";
-        Value = Variant(marker);
-        return marker;
+    std::string upper = AsciiUpper(TrimBlanks(part.Expression));
+    // Resolved when the page is drawn, once the page count and the copy number are known.
+    part.Marker = upper == "TOTALPAGES#" ? "[TotalPages#]" : upper == "COPYNAME#" ? "[CopyName#]" : "";
+    return part;
+}
+
+void TqbxCustomMemoView::ExpandText(TqbxReport& report)
+{
+    // The template text is read into its parts once and again only when it or the delimiters change:
+    // a memo of a data band expands the same text for every record.
+    if (!expansion_.Valid || !(expansion_.Source == Memo) || expansion_.Delimiters != ExpressionDelimiters) {
+        std::size_t comma = ExpressionDelimiters.find(',');
+        std::string open = ExpressionDelimiters.substr(0, comma);
+        std::string close = comma == std::string::npos ? std::string() : ExpressionDelimiters.substr(comma + 1);
+        std::string text = Utf16ToUtf8(Memo.Text());
+        expansion_ = { Memo, ExpressionDelimiters, true, {} };
+        if (!open.empty() && text.find(open) != std::string::npos)
+            for (DelimitedPart& part : SplitDelimited(text, open, close))
+                expansion_.Parts.push_back(part.Expression ? ReadExpression(part.Text)
+                                                           : ExpressionPart { std::move(part.Text), {}, {}, true });
     }
-    Value = report.Calc(expression);
+    if (expansion_.Parts.empty())
+        return;
+    std::string out;
+    for (const ExpressionPart& part : expansion_.Parts)
+        out += part.Literal ? part.Expression : ExpandExpression(part, report);
+    Memo.SetText(Utf8ToUtf16(out));
+}
+
+std::string TqbxCustomMemoView::ExpandExpression(const ExpressionPart& part, TqbxReport& report)
+{
+    if (!part.Marker.empty()) {
+        Value = Variant(part.Marker);
+        return part.Marker;
+    }
+    TqbxFormat format = part.Format ? *part.Format : DisplayFormat;
+    Value = report.Calc(part.Expression);
     return ValueText(format);
 }
 

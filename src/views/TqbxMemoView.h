@@ -96,11 +96,30 @@ private:
     void DrawUnderlines(const TqbxDrawText& engine);
     // The lines to draw: the memo's own, or `expanded` filled with them and the page totals put in.
     const TWideStrings& DrawnLines(TWideStrings& expanded) const;
+    // One part of the memo text: literal text, or an expression with its inline format, if any, or the
+    // page total or copy name marker it stands for.
+    struct ExpressionPart
+    {
+        std::string Expression; // the literal text for a literal part
+        std::optional<TqbxFormat> Format;
+        std::string Marker;
+        bool Literal = false;
+    };
+    static ExpressionPart ReadExpression(const std::string& text);
     void ExpandText(TqbxReport& report);
-    std::string ExpandExpression(const std::string& text, TqbxReport& report);
+    std::string ExpandExpression(const ExpressionPart& part, TqbxReport& report);
     std::string ValueText(const TqbxFormat& format) const;
 
     TWideStrings savedMemo_;
+    // The memo text read into parts, for as long as the text and the delimiters are the same.
+    struct Expansion
+    {
+        TWideStrings Source;
+        std::string Delimiters;
+        bool Valid = false;
+        std::vector<ExpressionPart> Parts; // empty when the text holds no expression
+    };
+    Expansion expansion_;
     std::optional<std::u16string> lastText_;
     std::u16string partBuffer_;
     TRect textRect_;

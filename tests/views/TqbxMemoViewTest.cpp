@@ -97,6 +97,14 @@ TEST_F(MemoTest, ExpandsExpressionsWithInlineFormats)
     memo->ExpressionDelimiters = "<%,%>";
     memo->HideZeros = false;
     EXPECT_EQ(Expanded(u"<%Zero%> of [Zero]"), "0 of [Zero]");
+
+    // The same text record after record (read into its parts once) takes each record's values.
+    for (double sum : { 1.5, 2.25 }) {
+        report.Variables.Set("Sum", Variant(sum));
+        memo->DisplayFormat.Kind = sum < 2 ? fkText : fkNumeric;
+        memo->DisplayFormat.FormatStr = "%2.2f";
+        EXPECT_EQ(Expanded(u"<%Sum%>;<%Sum #n%1.1f%>"), sum < 2 ? "1.5;1.5" : "2.25;2.3");
+    }
 }
 
 TEST_F(MemoTest, WholeExpressionsReachTheCalculator)
