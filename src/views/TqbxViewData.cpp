@@ -64,14 +64,15 @@ std::string FrameDiff(const TqbxFrame& mine, const TqbxFrame& theirs)
     } lines[] = { { "LeftLine", mine.LeftLine, theirs.LeftLine }, { "TopLine", mine.TopLine, theirs.TopLine },
         { "RightLine", mine.RightLine, theirs.RightLine }, { "BottomLine", mine.BottomLine, theirs.BottomLine } };
     for (const Pair& l : lines) {
-        std::string prefix = std::string("Frame.") + l.name;
+        // The name is made only for a line that differs: most objects write none.
+        auto name = [&](const char* property) { return std::string("Frame.") + l.name + property; };
         // When the frame's own value was written, a line is compared with the frame; otherwise with its namesake.
         if (color ? l.a.Color != mine.Color() : l.a.Color != l.b.Color)
-            out += XmlAttribute(prefix + ".Color", std::to_string(l.a.Color));
+            out += XmlAttribute(name(".Color"), std::to_string(l.a.Color));
         if (style ? l.a.Style != mine.Style() : l.a.Style != l.b.Style)
-            out += XmlAttribute(prefix + ".Style", std::to_string(l.a.Style));
+            out += XmlAttribute(name(".Style"), std::to_string(l.a.Style));
         if (Differ(l.a.Width, width ? mine.Width() : l.b.Width, TqbxComponent::kDiffTolerance))
-            out += XmlAttribute(prefix + ".Width", FloatToText(l.a.Width));
+            out += XmlAttribute(name(".Width"), FloatToText(l.a.Width));
     }
     return out;
 }
