@@ -6,7 +6,9 @@
 #include "base/FormatSettings.h"
 #include "base/Unicode.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -16,8 +18,13 @@ namespace {
 std::string Padded(int value, int width)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-    return buffer;
+    if (value < 0) {
+        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+        return buffer;
+    }
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    auto digits = static_cast<int>(end - buffer);
+    return std::string(static_cast<std::size_t>(std::max(width - digits, 0)), '0') + std::string(buffer, end);
 }
 
 bool HasAmPm(std::string_view picture)
@@ -54,7 +61,7 @@ public:
                 i = end == std::string_view::npos ? picture.size() : end + 1;
                 continue;
             }
-            if (std::string_view rest = picture.substr(i); AmPm(rest, out)) {
+            if (std::string_view rest = picture.substr(i); lower == 'a' && AmPm(rest, out)) { // markers start with A
                 i += rest.size();
                 continue;
             }
