@@ -112,20 +112,19 @@ void TqbxCSVDataSet::First()
 void TqbxCSVDataSet::Next()
 {
     TqbxDataSet::Next();
-    previous_ = current_;
     hasPrevious_ = !atEnd_;
-    if (hasAhead_) {
-        current_ = ahead_;
-        hasAhead_ = false;
-    } else if (!atEnd_) {
-        // Past the last row the cursor stays on it, as database cursors do: footers printed after
-        // the last record show its values.
-        CsvRow next;
-        if (reader_->ReadRow(next))
-            current_ = std::move(next);
-        else
-            atEnd_ = true;
+    // Past the last row the cursor stays on it, as database cursors do: footers printed after the last
+    // record show its values.
+    CsvRow next;
+    bool moved = hasAhead_ || (!atEnd_ && reader_->ReadRow(next));
+    if (!moved) {
+        previous_ = current_;
+        atEnd_ = true;
+        return;
     }
+    previous_ = std::move(current_);
+    current_ = hasAhead_ ? std::move(ahead_) : std::move(next);
+    hasAhead_ = false;
 }
 
 // One step back, to the row before (a group footer shows the last record of its group).
