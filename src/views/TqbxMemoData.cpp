@@ -10,6 +10,7 @@
 #include "views/ValueFormat.h"
 
 #include <sstream>
+#include <typeinfo>
 
 namespace qbx {
 namespace {
@@ -173,7 +174,9 @@ std::string TqbxCustomMemoView::GetComponentText()
 std::string TqbxCustomMemoView::Diff(const TqbxComponent& reference) const
 {
     std::string out = TqbxStretcheable::Diff(reference);
-    const auto* r = dynamic_cast<const TqbxCustomMemoView*>(&reference);
+    // The reference is nearly always the object's own source copy, of its very class: no cast to walk.
+    const auto* r = typeid(reference) == typeid(*this) ? static_cast<const TqbxCustomMemoView*>(&reference)
+                                                       : dynamic_cast<const TqbxCustomMemoView*>(&reference);
     auto number = [&](const char* name, long double mine, long double theirs) {
         if (!r || Differ(mine, theirs, kDiffTolerance))
             out += XmlAttribute(name, FloatToText(mine));

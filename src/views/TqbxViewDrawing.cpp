@@ -27,10 +27,11 @@ void TqbxView::SetDeviceRect(long double scaleX, long double scaleY, long double
     scaleY_ = scaleY;
     offsetX_ = offsetX;
     offsetY_ = offsetY;
-    FX = RoundToInt(offsetX + scaleX * AbsLeft());
-    FY = RoundToInt(offsetY + scaleY * AbsTop());
-    FX1 = RoundToInt(offsetX + scaleX * (AbsLeft() + Width()));
-    FY1 = RoundToInt(offsetY + scaleY * (AbsTop() + Height()));
+    long double left = AbsLeft(), top = AbsTop(); // each a walk up the parents
+    FX = RoundToInt(offsetX + scaleX * left);
+    FY = RoundToInt(offsetY + scaleY * top);
+    FX1 = RoundToInt(offsetX + scaleX * (left + Width()));
+    FY1 = RoundToInt(offsetY + scaleY * (top + Height()));
     if (Frame.DropShadow) {
         // The shadow lies inside the object's bounds.
         FX1 -= RoundToInt(scaleX * Frame.ShadowWidth);
