@@ -86,6 +86,9 @@ public:
     // surrogate pair advances 0); the total extent is the sum, the last cumulative extent.
     virtual TFontMetrics FontMetrics() = 0;
     virtual std::vector<int> CharAdvances(std::u16string_view text) = 0;
+    // Canvases of one measuring family (any but 0) give a font of one name, height, style and character
+    // set the same advances, whatever their device: a line measured on one is measured on the others.
+    virtual int MeasuringFamily() const { return 0; }
     std::vector<int> CumulativeExtents(std::u16string_view text);
     TSize TextExtent(std::u16string_view text);
     // (x, y) is the top-left corner of the text cell, rotated with the font's escapement around it.

@@ -201,8 +201,24 @@ int TqbxDrawText::MeasureLine(
         lastMeasured_.Style = tags.empty() ? measureFont_.Style : tags[0].FontStyle;
         lastMeasured_.Spacing = spacing;
         lastMeasured_.Total = total;
+        lastMeasured_.Advances.assign(advances.begin(), advances.begin() + static_cast<long>(text.size()));
     }
     return total;
+}
+
+int TqbxDrawText::MeasureOnDevice(Canvas& canvas, const TFontDesc& font, const std::u16string& text,
+    const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances)
+{
+    const LastMeasured& last = lastMeasured_;
+    int family = canvas.MeasuringFamily();
+    TFontStyles style = tags.empty() ? font.Style : tags[0].FontStyle;
+    if (family != 0 && family == measure_->MeasuringFamily() && last.Valid && last.Spacing == spacing
+        && last.Style == style && font.Height == last.Font.Height && font.Charset == last.Font.Charset
+        && font.Name == last.Font.Name && last.Text == text && PlainTags(tags)) {
+        advances.assign(last.Advances.begin(), last.Advances.end());
+        return last.Total;
+    }
+    return MeasureLine(canvas, font, text, tags, spacing, advances);
 }
 
 int TqbxDrawText::MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& tags, int spacing)

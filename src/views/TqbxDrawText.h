@@ -72,6 +72,10 @@ private:
     // A line's total on the measuring canvas: drawing asks again for the line that laying out has just
     // measured, which is answered without measuring it twice.
     int MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& tags, int spacing);
+    // MeasureLine on a device; a device of the measuring canvas's family, in the measuring font, gets the
+    // advances the layout measured for the line instead of measuring it again (a 600 dpi printer or PDF).
+    int MeasureOnDevice(Canvas& canvas, const TFontDesc& font, const std::u16string& text, const TqbxHTMLTags& tags,
+        int spacing, std::vector<int>& advances);
     int TargetHeight(Canvas& canvas, long double points) const;
     void DrawTextLine(Canvas& canvas, int line, int hAlign, int width, int y, int x);
     void WrapLine(const std::u16string& paragraph, int nextWidth, int spacing, int firstWidth);
@@ -91,6 +95,7 @@ private:
         TFontDesc Font;
         TFontStyles Style = 0;
         int Spacing = 0, Total = 0;
+        std::vector<int> Advances;
     };
     LastMeasured lastMeasured_;
     bool busy_ = false;

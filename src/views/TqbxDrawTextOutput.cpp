@@ -134,7 +134,7 @@ void TqbxDrawText::DrawTextLine(Canvas& canvas, int line, int hAlign, int width,
     int w600 = MeasuredWidth(text, tags, spacing600) - spacing600;
     TFontDesc font = canvas.Font;
     int spacing = RoundToInt(CharSpacing * ScaleX);
-    int wt = MeasureLine(canvas, font, text, tags, spacing, charWidths_) - spacing;
+    int wt = MeasureOnDevice(canvas, font, text, tags, spacing, charWidths_) - spacing;
     canvas.Font = font;
     int m = !Wysiwyg         ? wt
         : canvas.IsPrinter() ? RoundToInt(w600 * PrintScale / (600.0L / canvas.DpiX()))

@@ -34,6 +34,7 @@ public:
     void Polygon(std::span<const TPoint> points) override;
     TFontMetrics FontMetrics() override;
     std::vector<int> CharAdvances(std::u16string_view text) override;
+    int MeasuringFamily() const override; // QtGlyphs::kMeasuringFamily
     void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
     void DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags) override;
     int DpiX() const override { return dpi_; }

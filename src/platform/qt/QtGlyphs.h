@@ -23,6 +23,9 @@ struct QtGlyph
 class QtGlyphs
 {
 public:
+    // The measuring family (Canvas::MeasuringFamily) of the canvases that measure with these tables.
+    static constexpr int kMeasuringFamily = 1;
+
     // The table of a font description (colour and escapement aside), shared by every canvas for the
     // life of the process.
     static QtGlyphs& Of(const TFontDesc& font);
