@@ -91,9 +91,12 @@ std::u16string TWideStrings::Text() const
 
 std::string TWideStrings::JoinedUtf8() const
 {
-    std::string text = Utf16ToUtf8(Text());
-    if (!text.empty())
-        text.resize(text.size() - 2);
+    std::string text;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += Utf16ToUtf8(lines_[i].Text);
+    }
     return text;
 }
 

@@ -8,6 +8,8 @@ namespace qbx {
 
 std::string XmlEscape(std::string_view value)
 {
+    if (value.find_first_of("&\n\r\"<>") == std::string_view::npos)
+        return std::string(value); // most values: nothing to escape
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
