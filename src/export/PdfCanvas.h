@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "platform/qt/QtGlyphs.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,7 @@ struct PdfResources
     std::unordered_map<std::uint64_t, int> Images; // picture fingerprint -> image object
 };
 
-class PdfCanvas : public Canvas
+class PdfCanvas : public MeasuredWithQtGlyphs<Canvas>
 {
 public:
     PdfCanvas(PdfResources& resources, int dpi);
@@ -46,9 +47,6 @@ public:
     void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) override;
     void Ellipse(const TRect& rect) override;
     void Polygon(std::span<const TPoint> points) override;
-    TFontMetrics FontMetrics() override;
-    std::vector<int> CharAdvances(std::u16string_view text) override;
-    int MeasuringFamily() const override; // QtGlyphs::kMeasuringFamily
     void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
     void DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags) override;
     int DpiX() const override { return dpi_; }

@@ -11,21 +11,6 @@
 
 namespace qbx {
 
-TFontMetrics PdfCanvas::FontMetrics()
-{
-    return QtGlyphs::Of(Font).Metrics();
-}
-
-std::vector<int> PdfCanvas::CharAdvances(std::u16string_view text)
-{
-    return QtGlyphs::Of(Font).Advances(text);
-}
-
-int PdfCanvas::MeasuringFamily() const
-{
-    return QtGlyphs::kMeasuringFamily;
-}
-
 void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options)
 {
     if (text.empty())

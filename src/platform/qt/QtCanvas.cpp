@@ -187,21 +187,6 @@ void QtCanvas::Polygon(std::span<const TPoint> points)
     OutlinePolygon(points);
 }
 
-TFontMetrics QtCanvas::FontMetrics()
-{
-    return QtGlyphs::Of(Font).Metrics();
-}
-
-std::vector<int> QtCanvas::CharAdvances(std::u16string_view text)
-{
-    return QtGlyphs::Of(Font).Advances(text);
-}
-
-int QtCanvas::MeasuringFamily() const
-{
-    return QtGlyphs::kMeasuringFamily;
-}
-
 void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options)
 {
     if (text.empty())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/qt/QtGlyphs.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@ namespace qbx {
 
 class QtGlyphs;
 
-class QtCanvas : public BitmapCanvas
+class QtCanvas : public MeasuredWithQtGlyphs<BitmapCanvas>
 {
 public:
     // Draws on an image of its own, white at first.
@@ -32,9 +33,6 @@ public:
     void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight) override;
     void Ellipse(const TRect& rect) override;
     void Polygon(std::span<const TPoint> points) override;
-    TFontMetrics FontMetrics() override;
-    std::vector<int> CharAdvances(std::u16string_view text) override;
-    int MeasuringFamily() const override; // QtGlyphs::kMeasuringFamily
     void TextOut(int x, int y, std::u16string_view text, const TTextOutOptions& options = {}) override;
     void DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags) override;
     int DpiX() const override { return dpi_; }

@@ -69,6 +69,16 @@ private:
     std::unordered_map<char32_t, int> advances_;
 };
 
+// The text measuring of a canvas drawn with these tables (the Qt canvas, the PDF canvas): one
+// measuring family, so a line measured on one is measured on the others.
+template <typename Base> class MeasuredWithQtGlyphs : public Base
+{
+public:
+    TFontMetrics FontMetrics() override { return QtGlyphs::Of(this->Font).Metrics(); }
+    std::vector<int> CharAdvances(std::u16string_view text) override { return QtGlyphs::Of(this->Font).Advances(text); }
+    int MeasuringFamily() const override { return QtGlyphs::kMeasuringFamily; }
+};
+
 // The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
 inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
 {
