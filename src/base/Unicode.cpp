@@ -2,11 +2,21 @@
 #include "base/Unicode.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace qbx {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// The length of the leading run of ASCII units, which convert unit by unit.
+template <typename Char> std::size_t AsciiPrefix(std::basic_string_view<Char> text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && static_cast<std::make_unsigned_t<Char>>(text[length]) < 0x80)
+        ++length;
+    return length;
+}
 
 // Reads one code point starting at text[i] and advances i; malformed input yields U+FFFD and one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i)
@@ -57,9 +67,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 std::u16string Utf8ToUtf16(std::string_view text)
 {
     // The ASCII part (often all of it) widens unit by unit; the rest is decoded.
-    std::size_t ascii = 0;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
-        ++ascii;
+    std::size_t ascii = AsciiPrefix(text);
     std::u16string out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
     if (ascii == text.size())
         return out;
@@ -79,9 +87,7 @@ std::u16string Utf8ToUtf16(std::string_view text)
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80)
-        ++ascii;
+    std::size_t ascii = AsciiPrefix(text);
     std::string out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
     if (ascii == text.size())
         return out;

@@ -207,10 +207,7 @@ void TqbxPreviewPages::AddObjectTo(TqbxXMLItem& parent, TqbxComponent& component
 {
     if (!component.Visible() || !(component.StyleFlags() & sfCopyToPreview))
         return;
-    // A class test by the property registry: cheaper than a cast for every stored object.
-    bool isPicture = component.GetClassInfo().InheritsFrom(TqbxPictureView::StaticClassInfo());
-    if (auto* picture = isPicture ? static_cast<TqbxPictureView*>(&component) : nullptr;
-        picture && picture->PictureChanged) {
+    if (TqbxPictureView* picture = TqbxPictureView::Of(component); picture && picture->PictureChanged) {
         AddPicture(*picture);
         picture->PictureChanged = false;
     }

@@ -18,9 +18,6 @@
 
 namespace qbx {
 
-class TqbxXMLSerializer;
-struct TqbxPrefetchedPage;
-
 // Owned by the report. Owns its XML document, its source pages (copies of template pages that are
 // parented by nothing), the dictionary, the picture cache, the outline and the pages it rebuilt.
 class TqbxPreviewPages : public TqbxCustomPreviewPages
@@ -113,12 +110,14 @@ private:
     int SourceIndexOf(const TqbxComponent& templatePage) const;
     void CheckMemory();
     void EvictPages();
-    bool IsPageCached(int index) const;
+    bool IsPageCached(int index);
     TqbxDrawnPage ForgetExportedPage(int index, bool unload);
     TqbxPrefetchedPage PrefetchPage(int index);
     // Rebuilds a page from its element; errors go to the report's list, or to `errors` when given.
     std::unique_ptr<TqbxReportPage> BuildPage(TqbxXMLItem& item, std::vector<std::string>* errors = nullptr);
     void BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, TqbxXMLSerializer& serializer);
+    const TqbxXMLSerializer::Plan& PlanOf(TqbxComponent& source, TqbxXMLSerializer& serializer);
+    void ForgetSources(); // the source pages, and the plans made of their objects
     void CompleteDocument();
     void RebuildFromDocument();
     const TqbxXMLItem* LogicalPageItem() const;
@@ -127,16 +126,16 @@ private:
     TqbxXMLDocument document_;
     std::vector<std::unique_ptr<TqbxReportPage>> sourcePages_;
     TqbxDictionary dictionary_;
-    // The text of each source object read once for all the objects rebuilt from it; the export's
-    // prefetch thread and the drawing thread both rebuild pages, hence the lock.
-    const TqbxXMLSerializer::Plan& PlanOf(TqbxComponent& source, TqbxXMLSerializer& serializer);
-    void ForgetSources();
+    // The text of each source object read once for all the objects rebuilt from it (PlanOf); the
+    // export's prefetch thread and the drawing thread both rebuild pages, hence the lock.
     std::mutex plansLock_;
     std::unordered_map<const TqbxComponent*, std::unique_ptr<const TqbxXMLSerializer::Plan>> plans_;
     TqbxPictureCache pictureCache_;
     TqbxOutline outline_;
     // Rebuilt pages, most recently used first.
-    std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>> pageCache_;
+    using PageCache = std::list<std::pair<int, std::unique_ptr<TqbxReportPage>>>;
+    PageCache pageCache_;
+    PageCache::iterator CacheEntry(int index); // end() when the page is not cached
     int passStartPage_ = -1, passStartObject_ = 0;
     int logicalCounter_ = 0;
 };

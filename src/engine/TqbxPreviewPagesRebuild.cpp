@@ -103,7 +103,7 @@ TqbxReportPage* TqbxPreviewPages::GetPage(int index)
     if (!item)
         return nullptr;
     bool running = Report.EngineRunning;
-    auto cached = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+    auto cached = CacheEntry(index);
     if (cached != pageCache_.end()) {
         if (!running) {
             pageCache_.splice(pageCache_.begin(), pageCache_, cached);
@@ -134,9 +134,14 @@ void TqbxPreviewPages::EvictPages()
     }
 }
 
-bool TqbxPreviewPages::IsPageCached(int index) const
+TqbxPreviewPages::PageCache::iterator TqbxPreviewPages::CacheEntry(int index)
 {
-    return std::any_of(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+    return std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+}
+
+bool TqbxPreviewPages::IsPageCached(int index)
+{
+    return CacheEntry(index) != pageCache_.end();
 }
 
 // Forgets a page the export rebuilt for itself; with `unload` the item's elements, read back only for
@@ -144,7 +149,7 @@ bool TqbxPreviewPages::IsPageCached(int index) const
 TqbxDrawnPage TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
 {
     TqbxDrawnPage done;
-    auto found = std::find_if(pageCache_.begin(), pageCache_.end(), [&](const auto& e) { return e.first == index; });
+    auto found = CacheEntry(index);
     if (found != pageCache_.end()) {
         done.Page = std::move(found->second);
         pageCache_.erase(found);
@@ -204,11 +209,7 @@ void TqbxPreviewPages::BuildObjects(TqbxXMLItem& item, TqbxComponent& parent, Tq
         if (TqbxComponent* source = SourceObject(item.Name)) {
             object = serializer.ReadComponentFromPlan(&parent, PlanOf(*source, serializer), item.Text, true);
             object->SetName(source->Name());
-            // The class first: a failing dynamic_cast walks the whole hierarchy, for every object.
-            auto* picture = object->GetClassInfo().InheritsFrom(TqbxPictureView::StaticClassInfo())
-                ? dynamic_cast<TqbxPictureView*>(object)
-                : nullptr;
-            if (picture && picture->Picture().empty())
+            if (TqbxPictureView* picture = TqbxPictureView::Of(*object); picture && picture->Picture().empty())
                 picture->SetPicture(pictureCache_.Get(picture->ImageIndex));
         } else {
             object = serializer.ReadComponentFromText(&parent, item.Name + item.Text, true);

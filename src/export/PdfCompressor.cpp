@@ -29,7 +29,6 @@ void PdfCompressor::Submit(std::string data)
         std::lock_guard lock(mutex_);
         input_ = std::move(data);
     }
-    busy_ = true;
     changed_.notify_all();
 }
 
@@ -37,7 +36,6 @@ std::string PdfCompressor::Take()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return output_.has_value() || failure_; });
-    busy_ = false;
     if (std::exception_ptr failure = std::exchange(failure_, nullptr))
         std::rethrow_exception(failure);
     std::string result = std::move(*output_);

@@ -23,8 +23,6 @@ public:
 
     // Starts compressing `data`; the previous stream must have been taken.
     void Submit(std::string data);
-    // Whether a stream was submitted and not yet taken.
-    bool Busy() const { return busy_; }
     // The deflated form of the stream submitted last, once done; rethrows a failure to compress it.
     std::string Take();
 
@@ -37,7 +35,6 @@ private:
     std::optional<std::string> input_;
     std::optional<std::string> output_;
     std::exception_ptr failure_;
-    bool busy_ = false; // only the calling thread reads and writes it
     bool stop_ = false;
     std::thread thread_; // last: starts when everything else is set up
 };

@@ -176,11 +176,9 @@ const PdfGlyphCode& PdfFont::FirstUse(unsigned glyph, char32_t codePoint)
         used.Block = static_cast<int>(blocks_.size()) - 1;
         used.Code = static_cast<int>(blocks_.back().Glyphs.size());
     }
-    static const char hex[] = "0123456789ABCDEF";
-    unsigned value = outlines_ ? static_cast<unsigned>(used.Code) : glyph;
     const OutlineBlock* block = outlines_ ? &blocks_[static_cast<std::size_t>(used.Block)] : nullptr;
-    used.Shown = { block ? &block->Resource : &resource_, block ? block->Id : id_,
-        { hex[(value >> 12) & 15], hex[(value >> 8) & 15], hex[(value >> 4) & 15], hex[value & 15] }, 4, used.Width };
+    used.Shown = { block ? &block->Resource : &resource_, block ? block->Id : id_, {}, 4, used.Width };
+    Hex4(outlines_ ? static_cast<unsigned>(used.Code) : glyph, used.Shown.Hex);
     if (outlines_) { // one byte: the last two digits
         used.Shown.Hex[0] = used.Shown.Hex[2];
         used.Shown.Hex[1] = used.Shown.Hex[3];

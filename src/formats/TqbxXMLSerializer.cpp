@@ -254,7 +254,11 @@ TqbxXMLSerializer::ResolvedAttribute TqbxXMLSerializer::ResolveAttribute(
         case 't':
         case 'w':
         case 'h':
-            r.What = name[0] == 'l' ? A::Left : name[0] == 't' ? A::Top : name[0] == 'w' ? A::Width : A::Height;
+            r.What = A::Geometry;
+            r.SetGeometry = name[0] == 'l' ? &TqbxComponent::SetLeft
+                : name[0] == 't'           ? &TqbxComponent::SetTop
+                : name[0] == 'w'           ? &TqbxComponent::SetWidth
+                                           : &TqbxComponent::SetHeight;
             r.Number = FiniteFloat(escaped, name);
             return r;
         case 'x':
@@ -343,17 +347,8 @@ void TqbxXMLSerializer::ApplyResolved(TqbxPersistent& target, const ResolvedAttr
     case A::SetProperty:
         attribute.Property->Set(target, attribute.Value);
         return;
-    case A::Left:
-        component->SetLeft(attribute.Number);
-        return;
-    case A::Top:
-        component->SetTop(attribute.Number);
-        return;
-    case A::Width:
-        component->SetWidth(attribute.Number);
-        return;
-    case A::Height:
-        component->SetHeight(attribute.Number);
+    case A::Geometry:
+        (component->*attribute.SetGeometry)(attribute.Number);
         return;
     case A::TextAttribute:
         component->SetTextAttribute(attribute.Text);

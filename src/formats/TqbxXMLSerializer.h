@@ -104,11 +104,12 @@ private:
     // the value (once, for a plan) and applying it (for each object).
     struct ResolvedAttribute
     {
-        enum class Action { Skip, SetProperty, Left, Top, Width, Height, TextAttribute, PropData, Fixup };
+        enum class Action { Skip, SetProperty, Geometry, TextAttribute, PropData, Fixup };
         Action What = Action::Skip;
         const PropInfo* Property = nullptr;
         Variant Value; // for SetProperty
-        long double Number = 0; // a coordinate or size
+        void (TqbxComponent::*SetGeometry)(long double) = nullptr; // SetLeft, SetTop, SetWidth or SetHeight
+        long double Number = 0; // the coordinate or size
         std::string Text; // the text attribute, PropData's hexadecimal, a reference's name
     };
     void ApplyAttribute(TqbxPersistent& object, std::string_view name, std::string_view escaped);

@@ -78,6 +78,12 @@ std::vector<int> LineAdvances(Canvas& canvas, std::u16string_view text)
     return advances;
 }
 
+// The style a line starts in: its first character's, or the font's for a line without tags.
+TFontStyles LineStyle(const TFontDesc& font, const TqbxHTMLTags& tags)
+{
+    return tags.empty() ? font.Style : tags[0].FontStyle;
+}
+
 // Whether a line's tags leave its measure to the font alone: one style throughout, nothing reduced.
 bool PlainTags(const TqbxHTMLTags& tags)
 {
@@ -169,8 +175,7 @@ void TqbxDrawText::SetGaps(long double paragraphGap, long double charSpacing, lo
 int TqbxDrawText::MeasureLine(Canvas& canvas, TFontDesc font, const std::u16string& text, const TqbxHTMLTags& tags,
     int spacing, std::vector<int>& advances)
 {
-    if (!tags.empty())
-        font.Style = tags[0].FontStyle;
+    font.Style = LineStyle(font, tags);
     canvas.Font = font;
     advances = LineAdvances(canvas, text);
     int total = 0;
@@ -193,12 +198,11 @@ int TqbxDrawText::MeasureLine(
     const std::u16string& text, const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances)
 {
     int total = MeasureLine(*measure_, measureFont_, text, tags, spacing, advances);
-    bool plain = PlainTags(tags);
-    lastMeasured_.Valid = plain;
-    if (plain) {
+    lastMeasured_.Valid = PlainTags(tags);
+    if (lastMeasured_.Valid) {
         lastMeasured_.Text = text;
         lastMeasured_.Font = measureFont_;
-        lastMeasured_.Style = tags.empty() ? measureFont_.Style : tags[0].FontStyle;
+        lastMeasured_.Font.Style = LineStyle(measureFont_, tags);
         lastMeasured_.Spacing = spacing;
         lastMeasured_.Total = total;
         lastMeasured_.Advances.assign(advances.begin(), advances.begin() + static_cast<long>(text.size()));
@@ -206,28 +210,33 @@ int TqbxDrawText::MeasureLine(
     return total;
 }
 
+const TqbxDrawText::LastMeasured* TqbxDrawText::Remembered(
+    const TFontDesc& font, const std::u16string& text, const TqbxHTMLTags& tags, int spacing) const
+{
+    // Equal glyph tables (name, height, style, character set) give a plain line the same advances.
+    const LastMeasured& last = lastMeasured_;
+    bool same = last.Valid && last.Spacing == spacing && last.Font.Height == font.Height
+        && last.Font.Charset == font.Charset && last.Font.Style == LineStyle(font, tags) && last.Font.Name == font.Name
+        && last.Text == text && PlainTags(tags);
+    return same ? &last : nullptr;
+}
+
 int TqbxDrawText::MeasureOnDevice(Canvas& canvas, const TFontDesc& font, const std::u16string& text,
     const TqbxHTMLTags& tags, int spacing, std::vector<int>& advances)
 {
-    const LastMeasured& last = lastMeasured_;
     int family = canvas.MeasuringFamily();
-    TFontStyles style = tags.empty() ? font.Style : tags[0].FontStyle;
-    if (family != 0 && family == measure_->MeasuringFamily() && last.Valid && last.Spacing == spacing
-        && last.Style == style && font.Height == last.Font.Height && font.Charset == last.Font.Charset
-        && font.Name == last.Font.Name && last.Text == text && PlainTags(tags)) {
-        advances.assign(last.Advances.begin(), last.Advances.end());
-        return last.Total;
-    }
-    return MeasureLine(canvas, font, text, tags, spacing, advances);
+    const LastMeasured* last
+        = family != 0 && family == measure_->MeasuringFamily() ? Remembered(font, text, tags, spacing) : nullptr;
+    if (!last)
+        return MeasureLine(canvas, font, text, tags, spacing, advances);
+    advances.assign(last->Advances.begin(), last->Advances.end());
+    return last->Total;
 }
 
 int TqbxDrawText::MeasuredWidth(const std::u16string& text, const TqbxHTMLTags& tags, int spacing)
 {
-    const LastMeasured& last = lastMeasured_;
-    if (last.Valid && last.Spacing == spacing && last.Text == text && last.Font == measureFont_ && PlainTags(tags)
-        && last.Style == (tags.empty() ? measureFont_.Style : tags[0].FontStyle))
-        return last.Total;
-    return MeasureLine(text, tags, spacing, measured_);
+    const LastMeasured* last = Remembered(measureFont_, text, tags, spacing);
+    return last ? last->Total : MeasureLine(text, tags, spacing, measured_);
 }
 
 void TqbxDrawText::AddLine(std::u16string text, TqbxHTMLTags tags)

@@ -88,15 +88,18 @@ private:
     // and running sums of the line being measured.
     std::vector<int> charWidths_, measured_;
     std::vector<long long> sums_;
+    // The last line measured on the measuring canvas when its tags leave the measure to the font.
     struct LastMeasured
     {
         bool Valid = false;
         std::u16string Text;
-        TFontDesc Font;
-        TFontStyles Style = 0;
+        TFontDesc Font; // in the line's style
         int Spacing = 0, Total = 0;
         std::vector<int> Advances;
     };
+    // The last measurement when it is that of the line in `font` (of the measuring family), else nullptr.
+    const LastMeasured* Remembered(
+        const TFontDesc& font, const std::u16string& text, const TqbxHTMLTags& tags, int spacing) const;
     LastMeasured lastMeasured_;
     bool busy_ = false;
 };

@@ -109,6 +109,11 @@ void TqbxPictureView::SetPicture(const std::string& bytes)
     }
 }
 
+TqbxPictureView* TqbxPictureView::Of(TqbxComponent& object)
+{
+    return object.GetClassInfo().InheritsFrom(StaticClassInfo()) ? static_cast<TqbxPictureView*>(&object) : nullptr;
+}
+
 const ClassInfo& TqbxPictureView::StaticClassInfo()
 {
     static const ClassInfo info = [] {

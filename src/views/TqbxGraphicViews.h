@@ -61,6 +61,9 @@ class TqbxPictureView : public TqbxView
 {
 public:
     explicit TqbxPictureView(TqbxComponent* parent = nullptr);
+    // The object as a picture, or nullptr; asked of the class registry, cheaper than a failing cast
+    // for every object the store writes or rebuilds.
+    static TqbxPictureView* Of(TqbxComponent& object);
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
     std::string GetDescription() const override; // the localized "obPicture"

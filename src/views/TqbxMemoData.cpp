@@ -117,13 +117,13 @@ void TqbxCustomMemoView::GetData()
 TqbxCustomMemoView::ExpressionPart TqbxCustomMemoView::ReadExpression(const std::string& text)
 {
     ExpressionPart part;
-    part.Expression = text;
+    part.Text = text;
     std::size_t hash = text.find(" #");
     if (hash != std::string::npos && text.find(')', hash + 2) == std::string::npos) {
-        part.Expression = text.substr(0, hash);
+        part.Text = text.substr(0, hash);
         part.Format = InlineFormat(text.substr(hash + 2));
     }
-    std::string upper = AsciiUpper(TrimBlanks(part.Expression));
+    std::string upper = AsciiUpper(TrimBlanks(part.Text));
     // Resolved when the page is drawn, once the page count and the copy number are known.
     part.Marker = upper == "TOTALPAGES#" ? "[TotalPages#]" : upper == "COPYNAME#" ? "[CopyName#]" : "";
     return part;
@@ -133,12 +133,13 @@ void TqbxCustomMemoView::ExpandText(TqbxReport& report)
 {
     // The template text is read into its parts once and again only when it or the delimiters change:
     // a memo of a data band expands the same text for every record.
-    if (!expansion_.Valid || !(expansion_.Source == Memo) || expansion_.Delimiters != ExpressionDelimiters) {
+    // (A memo not read yet compares as an empty text without delimiters, which holds no expression.)
+    if (!(expansion_.Source == Memo) || expansion_.Delimiters != ExpressionDelimiters) {
         std::size_t comma = ExpressionDelimiters.find(',');
         std::string open = ExpressionDelimiters.substr(0, comma);
         std::string close = comma == std::string::npos ? std::string() : ExpressionDelimiters.substr(comma + 1);
         std::string text = Utf16ToUtf8(Memo.Text());
-        expansion_ = { Memo, ExpressionDelimiters, true, {} };
+        expansion_ = { Memo, ExpressionDelimiters, {} };
         if (!open.empty() && text.find(open) != std::string::npos)
             for (DelimitedPart& part : SplitDelimited(text, open, close))
                 expansion_.Parts.push_back(part.Expression ? ReadExpression(part.Text)
@@ -148,7 +149,7 @@ void TqbxCustomMemoView::ExpandText(TqbxReport& report)
         return;
     std::string out;
     for (const ExpressionPart& part : expansion_.Parts)
-        out += part.Literal ? part.Expression : ExpandExpression(part, report);
+        out += part.Literal ? part.Text : ExpandExpression(part, report);
     Memo.SetText(Utf8ToUtf16(out));
 }
 
@@ -159,7 +160,7 @@ std::string TqbxCustomMemoView::ExpandExpression(const ExpressionPart& part, Tqb
         return part.Marker;
     }
     TqbxFormat format = part.Format ? *part.Format : DisplayFormat;
-    Value = report.Calc(part.Expression);
+    Value = report.Calc(part.Text);
     return ValueText(format);
 }
 

@@ -100,7 +100,7 @@ private:
     // page total or copy name marker it stands for.
     struct ExpressionPart
     {
-        std::string Expression; // the literal text for a literal part
+        std::string Text; // the literal text, or the expression without its format
         std::optional<TqbxFormat> Format;
         std::string Marker;
         bool Literal = false;
@@ -116,7 +116,6 @@ private:
     {
         TWideStrings Source;
         std::string Delimiters;
-        bool Valid = false;
         std::vector<ExpressionPart> Parts; // empty when the text holds no expression
     };
     Expansion expansion_;
