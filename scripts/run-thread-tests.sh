@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The suites that run the export's prefetch thread (the store and the PDF export), built with
+# The suites that run the export's own threads (the store's prefetch thread, the PDF export's
+# compressing thread), built with
 # ThreadSanitizer and run headless; fails on any data race it reports.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
