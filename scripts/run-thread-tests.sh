@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The suites that run the export's own threads (the store's prefetch thread, the PDF export's
-# compressing thread), built with
-# ThreadSanitizer and run headless; fails on any data race it reports.
+# compressing thread), built with ThreadSanitizer and run headless; fails on any data race it reports.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QBX_TSAN_BUILD_DIR:-$root/build/tsan}
