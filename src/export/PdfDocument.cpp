@@ -13,8 +13,8 @@ constexpr double kPointsPerMm = 72 / 25.4;
 
 } // namespace
 
-PdfDocument::PdfDocument(const std::string& fileName, int dpi, bool pdfA)
-    : file_(fileName)
+PdfDocument::PdfDocument(const std::string& fileName, int dpi, bool pdfA, const std::string& shownName)
+    : file_(fileName, shownName)
     , fonts_(file_)
     , resources_ { file_, fonts_, {} }
     , canvas_(resources_, dpi)
@@ -22,7 +22,7 @@ PdfDocument::PdfDocument(const std::string& fileName, int dpi, bool pdfA)
     , pdfA_(pdfA)
     , pagesId_(file_.Reserve())
     , catalogId_(file_.Reserve())
-    , compressor_(fileName)
+    , compressor_(file_.FileName())
 {
 }
 
@@ -36,19 +36,31 @@ PdfCanvas& PdfDocument::BeginPage(double widthMm, double heightMm)
     return canvas_;
 }
 
-void PdfDocument::EndPage()
+void PdfDocument::EndPage(int links)
 {
     int content = file_.Reserve(), page = file_.Reserve();
+    PdfPageRef ref { page, pageHeight_, 0, links };
     std::string box;
     AppendNumber(box, pageWidth_);
     box += ' ';
     AppendNumber(box, pageHeight_);
     std::string dictionary = "<</Type/Page/Parent " + std::to_string(pagesId_) + " 0 R/MediaBox[0 0 " + box
-        + "]/Resources" + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R>>";
+        + "]/Resources" + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R";
+    if (links > 0) {
+        // Written at the end, when every page a link may lead to has its object.
+        dictionary += "/Annots[";
+        for (int i = 0; i < links; ++i) {
+            int annotation = file_.Reserve();
+            ref.FirstAnnotation = i == 0 ? annotation : ref.FirstAnnotation;
+            dictionary += std::to_string(annotation) + " 0 R ";
+        }
+        dictionary += ']';
+    }
+    dictionary += ">>";
     WritePending();
     compressor_.Submit(canvas_.Content());
     pending_ = PendingPage { content, page, std::move(dictionary) };
-    pages_.push_back(page);
+    pages_.push_back(ref);
 }
 
 void PdfDocument::WritePending()
@@ -60,13 +72,13 @@ void PdfDocument::WritePending()
     pending_.reset();
 }
 
-void PdfDocument::Finish()
+void PdfDocument::Finish(const PdfContent& content)
 {
     WritePending();
     fonts_.WriteAll();
     std::string kids;
-    for (int page : pages_)
-        kids += std::to_string(page) + " 0 R ";
+    for (const PdfPageRef& page : pages_)
+        kids += std::to_string(page.Object) + " 0 R ";
     file_.WriteObject(pagesId_, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages_.size()) + ">>");
     std::string intents;
     if (pdfA_) {
@@ -77,8 +89,11 @@ void PdfDocument::Finish()
                   "/Info(sRGB IEC61966-2.1)/DestOutputProfile "
             + std::to_string(profile) + " 0 R>>]";
     }
-    file_.WriteObject(catalogId_, "<</Type/Catalog/Pages " + std::to_string(pagesId_) + " 0 R" + intents + ">>");
-    file_.Finish(catalogId_);
+    int info = 0;
+    std::string closing = WriteClosingObjects(file_, pages_, content, info);
+    file_.WriteObject(
+        catalogId_, "<</Type/Catalog/Pages " + std::to_string(pagesId_) + " 0 R" + intents + closing + ">>");
+    file_.Finish(catalogId_, info);
 }
 
 } // namespace qbx

@@ -1,6 +1,6 @@
 // Pages drawn on the PDF canvas at 600 dots per inch, each at its paper size and written as soon as it
-// is drawn; links, bookmarks and the document information are collected on the way and written by
-// FinishPdf.
+// is drawn, to a temporary file beside the output that replaces it when the document is complete;
+// links, bookmarks and the document information are collected on the way and close the document.
 #include "export/PdfExport.h"
 
 #include "base/DateTime.h"
@@ -42,6 +42,12 @@ bool SourceDateEpoch(std::int64_t& seconds)
     return true;
 }
 
+// "@N" (a page) and "#name" (an anchor) lead to a place in the report.
+bool IsInternal(const std::string& url)
+{
+    return url[0] == '@' || url[0] == '#';
+}
+
 } // namespace
 
 PdfExportFilter::PdfExportFilter(TqbxPreviewPages& pages, const ExportSettings& settings)
@@ -51,15 +57,13 @@ PdfExportFilter::PdfExportFilter(TqbxPreviewPages& pages, const ExportSettings& 
 
 PdfExportFilter::~PdfExportFilter()
 {
-    document_.reset();
-    if (!drawn_.empty())
-        std::remove(drawn_.c_str());
+    document_.reset(); // closes the file before an unfinished one is removed
 }
 
 void PdfExportFilter::OnBeginDoc()
 {
-    drawn_ = CreateTempFile("qbx-pdf-");
-    document_ = std::make_unique<PdfDocument>(drawn_, kPdfDpi, settings_.PdfA);
+    output_ = std::make_unique<AtomicFileWrite>(settings_.Output);
+    document_ = std::make_unique<PdfDocument>(output_->TempName(), kPdfDpi, settings_.PdfA, output_->Target());
     outputPage_.assign(static_cast<std::size_t>(pages_.PageCount()), -1);
     topMargin_.assign(outputPage_.size(), 0);
     int n = 0;
@@ -75,8 +79,7 @@ void PdfExportFilter::OnBeginPage(int index, TqbxReportPage& page)
         = document_->BeginPage(static_cast<double>(page.PaperWidth()), static_cast<double>(page.PaperHeight()));
     long double scale = static_cast<long double>(kPdfDpi) / qbxScreenDpi;
     pages_.DrawPage(index, canvas, scale, scale, 0, 0);
-    document_->EndPage();
-    ++pagesWritten_;
+    linksOnPage_ = 0;
 }
 
 void PdfExportFilter::OnData(TqbxComponent& object)
@@ -87,8 +90,19 @@ void PdfExportFilter::OnData(TqbxComponent& object)
     PdfLink link;
     link.Page = outputPage_[static_cast<std::size_t>(currentIndex_)];
     link.Area = pages_.SheetRect(currentIndex_, object, 1);
-    link.Uri = view->URL; // internal targets are found at the end, when every target page was drawn
+    link.Uri = view->URL;
+    // An internal link to no place in the file is left out; the height of one that has a place is
+    // found at the end, when every target page was drawn.
+    if (IsInternal(link.Uri) && TargetOfUrl(link.Uri).Page < 0)
+        return;
     content_.Links.push_back(link);
+    ++linksOnPage_;
+}
+
+void PdfExportFilter::OnEndPage()
+{
+    document_->EndPage(linksOnPage_);
+    ++pagesWritten_;
 }
 
 void PdfExportFilter::OnEndDoc()
@@ -98,18 +112,17 @@ void PdfExportFilter::OnEndDoc()
             "Cannot write file " + settings_.Output + ": no page is in the range '" + settings_.Pages + "'");
     if (pages_.Report.Terminated)
         return; // an interrupted export leaves no file
-    document_->Finish(); // the fonts, the page tree and the catalog
-    document_.reset();
     for (PdfLink& link : content_.Links) {
-        if (link.Uri[0] == '@' || link.Uri[0] == '#') {
+        if (IsInternal(link.Uri)) {
             link.Target = TargetOfUrl(link.Uri);
             link.Uri.clear();
         }
     }
-    std::erase_if(content_.Links, [](const PdfLink& l) { return l.Uri.empty() && l.Target.Page < 0; });
     AddOutline(pages_.OutlineItem(), content_.Outline);
     content_.Info = DocumentInfo();
-    FinishPdf(drawn_, settings_.Output, content_);
+    document_->Finish(content_);
+    document_.reset();
+    output_->Commit();
 }
 
 // A store page and a height below its top margin, as a place in the file; a page left out of the

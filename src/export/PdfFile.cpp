@@ -2,11 +2,14 @@
 #include "export/PdfFile.h"
 
 #include "base/Exceptions.h"
+#include "base/Unicode.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <zlib.h>
+
+#include <QCryptographicHash>
 
 namespace qbx {
 namespace {
@@ -74,12 +77,57 @@ void AppendName(std::string& out, std::string_view name)
     }
 }
 
-PdfFile::PdfFile(const std::string& fileName)
-    : fileName_(fileName)
+void Hex4(unsigned value, char digits[4])
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i, value >>= 4)
+        digits[i] = hex[value & 15];
+}
+
+void AppendHex4(std::string& out, unsigned value)
+{
+    char digits[4];
+    Hex4(value, digits);
+    out.append(digits, 4);
+}
+
+void AppendByteString(std::string& out, std::string_view bytes)
+{
+    out += '(';
+    for (unsigned char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char octal[5] = { '\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                static_cast<char>('0' + (c & 7)), 0 };
+            out += octal;
+        }
+    }
+    out += ')';
+}
+
+void AppendTextString(std::string& out, std::string_view utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 32 && c < 127; })) {
+        AppendByteString(out, utf8);
+        return;
+    }
+    out += "<FEFF";
+    for (char16_t unit : Utf8ToUtf16(utf8))
+        AppendHex4(out, unit);
+    out += '>';
+}
+
+PdfFile::PdfFile(const std::string& fileName, const std::string& shownName)
+    : fileName_(shownName.empty() ? fileName : shownName)
     , file_(std::fopen(fileName.c_str(), "wb"))
+    , hash_(std::make_unique<QCryptographicHash>(QCryptographicHash::Md5))
 {
     if (!file_)
-        throw EFileError("Cannot create file " + fileName);
+        throw EFileError("Cannot create file " + fileName_);
     Put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -93,6 +141,7 @@ void PdfFile::Put(std::string_view text)
 {
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
         failed_ = true;
+    hash_->addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     position_ += text.size();
 }
 
@@ -150,8 +199,10 @@ void PdfFile::WriteDeflatedStream(int id, std::string_view dictionary, std::stri
     WriteStream(id, std::string(dictionary) + "/Filter/FlateDecode", deflated, false);
 }
 
-void PdfFile::Finish(int catalog)
+void PdfFile::Finish(int catalog, int info)
 {
+    // The same content gives the same identifier, so that the same input gives the same bytes.
+    std::string id = '<' + hash_->result().toHex().toUpper().toStdString() + '>';
     std::uint64_t xref = position_;
     std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
     char line[24];
@@ -159,8 +210,10 @@ void PdfFile::Finish(int catalog)
         std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
         table += line;
     }
-    table += "trailer\n<</Size " + std::to_string(offsets_.size() + 1) + "/Root " + std::to_string(catalog)
-        + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    table += "trailer\n<</Size " + std::to_string(offsets_.size() + 1) + "/Root " + std::to_string(catalog) + " 0 R";
+    if (info > 0)
+        table += "/Info " + std::to_string(info) + " 0 R";
+    table += "/ID[" + id + id + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     Put(table);
     for (std::uint64_t offset : offsets_)
         if (offset == 0)

@@ -1,18 +1,10 @@
-// The finishing rewrite of a drawn PDF with qpdf: objects are copied as they are (streams are not
-// decoded), and what the drawing device cannot write is added.
+// The closing objects of a PDF document, written with the file's own object layer.
 #include "export/PdfFinish.h"
 
-#include "base/Exceptions.h"
+#include "export/PdfFile.h"
 #include "formats/XmlEscape.h"
-#include "platform/Files.h"
 
 #include <ctime>
-
-#define POINTERHOLDER_TRANSITION 4 // qpdf's own smart pointers are std::shared_ptr
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace qbx {
 namespace {
@@ -31,7 +23,7 @@ std::string PdfDate(std::int64_t seconds)
 {
     std::tm parts = UtcTime(seconds);
     char text[40];
-    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &parts);
+    std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%SZ)", &parts);
     return text;
 }
 
@@ -43,118 +35,113 @@ std::string XmpDate(std::int64_t seconds)
     return text;
 }
 
-double PageHeight(QPDFObjectHandle page)
+std::string Reference(int object)
 {
-    QPDFObjectHandle box = page.getKey("/MediaBox");
-    if (!box.isArray() || box.getArrayNItems() != 4)
-        return 842;
-    return box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
-}
-
-QPDFObjectHandle Number(double value)
-{
-    return QPDFObjectHandle::newReal(value, 2);
+    return std::to_string(object) + " 0 R";
 }
 
 // [page /XYZ 0 top null]: the page scrolled to the height, the zoom kept.
-QPDFObjectHandle Destination(const std::vector<QPDFObjectHandle>& pages, const PdfTarget& target)
+std::string Destination(const std::vector<PdfPageRef>& pages, const PdfTarget& target)
 {
-    QPDFObjectHandle page = pages[static_cast<std::size_t>(target.Page)];
-    QPDFObjectHandle dest = QPDFObjectHandle::newArray();
-    dest.appendItem(page);
-    dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
-    dest.appendItem(QPDFObjectHandle::newInteger(0));
-    dest.appendItem(Number(PageHeight(page) - static_cast<double>(target.Top) * kPointsPerPixel));
-    dest.appendItem(QPDFObjectHandle::newNull());
-    return dest;
+    const PdfPageRef& page = pages[static_cast<std::size_t>(target.Page)];
+    std::string dest = "[" + Reference(page.Object) + "/XYZ 0 ";
+    AppendNumber(dest, page.Height - static_cast<double>(target.Top) * kPointsPerPixel);
+    return dest + " null]";
 }
 
-void AddLink(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, const PdfLink& link)
+std::string Annotation(const std::vector<PdfPageRef>& pages, const PdfLink& link)
 {
-    QPDFObjectHandle page = pages[static_cast<std::size_t>(link.Page)];
-    double height = PageHeight(page);
-    QPDFObjectHandle annot = QPDFObjectHandle::newDictionary();
-    annot.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-    annot.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
-    annot.replaceKey("/Rect",
-        QPDFObjectHandle::newArray(
-            { Number(link.Area.Left * kPointsPerPixel), Number(height - link.Area.Bottom * kPointsPerPixel),
-                Number(link.Area.Right * kPointsPerPixel), Number(height - link.Area.Top * kPointsPerPixel) }));
-    annot.replaceKey("/Border",
-        QPDFObjectHandle::newArray(
-            { QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0) }));
-    annot.replaceKey("/F", QPDFObjectHandle::newInteger(4)); // printed with the page
+    double height = pages[static_cast<std::size_t>(link.Page)].Height;
+    std::string annot = "<</Type/Annot/Subtype/Link/Rect[";
+    for (double value : { link.Area.Left * kPointsPerPixel, height - link.Area.Bottom * kPointsPerPixel,
+             link.Area.Right * kPointsPerPixel, height - link.Area.Top * kPointsPerPixel }) {
+        AppendNumber(annot, value);
+        annot += ' ';
+    }
+    annot += "]/Border[0 0 0]/F 4"; // printed with the page
     if (!link.Uri.empty()) {
-        QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-        action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-        action.replaceKey("/URI", QPDFObjectHandle::newString(link.Uri));
-        annot.replaceKey("/A", action);
+        annot += "/A<</S/URI/URI";
+        AppendByteString(annot, link.Uri);
+        annot += ">>";
     } else {
-        annot.replaceKey("/Dest", Destination(pages, link.Target));
+        annot += "/Dest" + Destination(pages, link.Target);
     }
-    QPDFObjectHandle annots = page.getKey("/Annots");
-    if (!annots.isArray()) {
-        annots = QPDFObjectHandle::newArray();
-        page.replaceKey("/Annots", annots);
-    }
-    annots.appendItem(pdf.makeIndirectObject(annot));
+    return annot + ">>";
 }
 
-// The outline items of one level, linked to their parent and to each other; returns how many items
-// are visible below the parent (all levels open).
-int AddOutlineLevel(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, const std::vector<PdfOutlineEntry>& entries,
-    QPDFObjectHandle parent)
+void WriteLinks(PdfFile& file, const std::vector<PdfPageRef>& pages, const std::vector<PdfLink>& links)
 {
-    std::vector<QPDFObjectHandle> items;
+    std::vector<int> written(pages.size(), 0);
+    for (const PdfLink& link : links) {
+        const PdfPageRef& page = pages[static_cast<std::size_t>(link.Page)];
+        int& n = written[static_cast<std::size_t>(link.Page)];
+        if (n < page.Annotations)
+            file.WriteObject(page.FirstAnnotation + n++, Annotation(pages, link));
+    }
+}
+
+// The items of one level, each written with its links to its parent, its neighbours and its own
+// items; returns how many items are visible below the parent (all levels open).
+int WriteOutlineLevel(PdfFile& file, const std::vector<PdfPageRef>& pages, const std::vector<PdfOutlineEntry>& entries,
+    int parent, int& first, int& last)
+{
+    std::vector<int> items;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items.push_back(file.Reserve());
     int visible = 0;
-    for (const PdfOutlineEntry& entry : entries) {
-        QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.Title));
-        item.replaceKey("/Parent", parent);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PdfOutlineEntry& entry = entries[i];
+        std::string item = "<</Title";
+        AppendTextString(item, entry.Title);
+        item += "/Parent " + Reference(parent);
         if (entry.Target.Page >= 0)
-            item.replaceKey("/Dest", Destination(pages, entry.Target));
-        int below = AddOutlineLevel(pdf, pages, entry.Children, item);
+            item += "/Dest" + Destination(pages, entry.Target);
+        if (i > 0)
+            item += "/Prev " + Reference(items[i - 1]);
+        if (i + 1 < items.size())
+            item += "/Next " + Reference(items[i + 1]);
+        int childFirst = 0, childLast = 0;
+        int below = WriteOutlineLevel(file, pages, entry.Children, items[i], childFirst, childLast);
+        if (childFirst > 0)
+            item += "/First " + Reference(childFirst) + "/Last " + Reference(childLast);
         if (below > 0)
-            item.replaceKey("/Count", QPDFObjectHandle::newInteger(below));
+            item += "/Count " + std::to_string(below);
+        file.WriteObject(items[i], item + ">>");
         visible += 1 + below;
-        if (!items.empty()) {
-            items.back().replaceKey("/Next", item);
-            item.replaceKey("/Prev", items.back());
-        }
-        items.push_back(item);
     }
-    if (!items.empty()) {
-        parent.replaceKey("/First", items.front());
-        parent.replaceKey("/Last", items.back());
-    }
+    first = items.empty() ? 0 : items.front();
+    last = items.empty() ? 0 : items.back();
     return visible;
 }
 
-void AddOutline(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages, const std::vector<PdfOutlineEntry>& outline)
+std::string WriteOutline(
+    PdfFile& file, const std::vector<PdfPageRef>& pages, const std::vector<PdfOutlineEntry>& outline)
 {
     if (outline.empty())
-        return;
-    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
-    root.replaceKey("/Count", QPDFObjectHandle::newInteger(AddOutlineLevel(pdf, pages, outline, root)));
-    pdf.getRoot().replaceKey("/Outlines", root);
-    pdf.getRoot().replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+        return {};
+    int root = file.Reserve(), first = 0, last = 0;
+    int visible = WriteOutlineLevel(file, pages, outline, root, first, last);
+    file.WriteObject(root,
+        "<</Type/Outlines/First " + Reference(first) + "/Last " + Reference(last) + "/Count " + std::to_string(visible)
+            + ">>");
+    return "/Outlines " + Reference(root) + "/PageMode/UseOutlines";
 }
 
-void SetInfo(QPDF& pdf, const PdfInfo& info)
+int WriteInfo(PdfFile& file, const PdfInfo& info)
 {
-    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    if (!info.Title.empty())
-        dict.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.Title));
-    if (!info.Author.empty())
-        dict.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.Author));
-    if (!info.Subject.empty())
-        dict.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(info.Subject));
-    dict.replaceKey("/Creator", QPDFObjectHandle::newString("qbx"));
-    dict.replaceKey("/Producer", QPDFObjectHandle::newString("qbx"));
-    dict.replaceKey("/CreationDate", QPDFObjectHandle::newString(PdfDate(info.Created)));
-    dict.replaceKey("/ModDate", QPDFObjectHandle::newString(PdfDate(info.Modified)));
-    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(dict));
+    std::string dict = "<<";
+    for (auto [key, value] : { std::pair<const char*, const std::string*> { "/Title", &info.Title },
+             { "/Author", &info.Author }, { "/Subject", &info.Subject } }) {
+        if (!value->empty()) {
+            dict += key;
+            AppendTextString(dict, *value);
+        }
+    }
+    dict += "/Creator(qbx)/Producer(qbx)/CreationDate" + PdfDate(info.Created) + "/ModDate" + PdfDate(info.Modified)
+        + ">>";
+    int id = file.Reserve();
+    file.WriteObject(id, dict);
+    return id;
 }
 
 // The XMP packet of a PDF/A-2b file, saying what the document information says.
@@ -193,50 +180,25 @@ std::string XmpPacket(const PdfInfo& info)
     return xmp;
 }
 
-void SetMetadata(QPDF& pdf, const PdfInfo& info)
+std::string WriteMetadata(PdfFile& file, const PdfInfo& info)
 {
-    QPDFObjectHandle root = pdf.getRoot();
-    if (!info.PdfA) {
-        root.removeKey("/Metadata");
-        return;
-    }
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, XmpPacket(info));
-    stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
-    stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-    root.replaceKey("/Metadata", stream);
-    if (!root.getKey("/OutputIntents").isArray())
-        throw EFileError("The drawn PDF has no output intent for PDF/A");
+    if (!info.PdfA)
+        return {};
+    int id = file.Reserve();
+    // Not compressed, so that tools which look for the packet in the bytes find it.
+    file.WriteStream(id, "/Type/Metadata/Subtype/XML", XmpPacket(info), false);
+    return "/Metadata " + Reference(id);
 }
 
 } // namespace
 
-void FinishPdf(const std::string& drawn, const std::string& output, const PdfContent& content)
+std::string WriteClosingObjects(
+    PdfFile& file, const std::vector<PdfPageRef>& pages, const PdfContent& content, int& info)
 {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(drawn.c_str());
-        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        for (const PdfLink& link : content.Links)
-            if (link.Page >= 0 && link.Page < static_cast<int>(pages.size()))
-                AddLink(pdf, pages, link);
-        AddOutline(pdf, pages, content.Outline);
-        SetInfo(pdf, content.Info);
-        SetMetadata(pdf, content.Info);
-        pdf.getTrailer().removeKey("/ID"); // the device's own is random; the writer makes one from the content
-        WriteFileAtomically(output, [&](const std::string& temp) {
-            QPDFWriter writer(pdf, temp.c_str());
-            writer.setDecodeLevel(qpdf_dl_none);
-            writer.setDeterministicID(true);
-            writer.write();
-        });
-    } catch (const Exception&) {
-        throw;
-    } catch (const QPDFExc& e) {
-        throw EFileError("Cannot write file " + output + ": " + e.what());
-    } catch (const std::runtime_error& e) {
-        throw EFileError("Cannot write file " + output + ": " + e.what());
-    }
+    WriteLinks(file, pages, content.Links);
+    std::string catalog = WriteOutline(file, pages, content.Outline);
+    info = WriteInfo(file, content.Info);
+    return catalog + WriteMetadata(file, content.Info);
 }
 
 } // namespace qbx

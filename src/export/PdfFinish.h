@@ -1,6 +1,6 @@
-// The second step of PDF export: the drawn file is rewritten with its document information, bookmarks,
-// link annotations, a deterministic file identifier and, for PDF/A-2b, XMP metadata and an sRGB output
-// intent. Positions are in sheet pixels (96 per inch from the paper's top-left corner).
+// The objects that close a PDF document after its pages: link annotations, bookmarks, the document
+// information and, for PDF/A-2b, XMP metadata. Positions are in sheet pixels (96 per inch from the
+// paper's top-left corner).
 #pragma once
 
 #include "platform/Geometry.h"
@@ -48,8 +48,21 @@ struct PdfContent
     std::vector<PdfOutlineEntry> Outline;
 };
 
-// Writes `output` (atomically) from the drawn file. Raises EFileError naming a file that cannot be
-// read or written.
-void FinishPdf(const std::string& drawn, const std::string& output, const PdfContent& content);
+// A page of the file as the closing objects refer to it: its object, its height in points, and the
+// objects reserved for the link annotations its dictionary names.
+struct PdfPageRef
+{
+    int Object = 0;
+    double Height = 0;
+    int FirstAnnotation = 0, Annotations = 0;
+};
+
+class PdfFile;
+
+// Writes the links (each page's in the order they were counted for it) into the objects reserved for
+// them, the bookmarks, the information and the metadata; returns the catalog's entries for them and
+// sets `info` to the information's object.
+std::string WriteClosingObjects(
+    PdfFile& file, const std::vector<PdfPageRef>& pages, const PdfContent& content, int& info);
 
 } // namespace qbx

@@ -87,21 +87,6 @@ int Int16At(const QByteArray& table, int offset)
         (static_cast<unsigned char>(table[offset]) << 8) | static_cast<unsigned char>(table[offset + 1]));
 }
 
-// Four hexadecimal digits of the low 16 bits.
-void Hex4(unsigned value, char digits[4])
-{
-    static const char hex[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i, value >>= 4)
-        digits[i] = hex[value & 15];
-}
-
-void AppendHex4(std::string& out, unsigned value)
-{
-    char digits[4];
-    Hex4(value, digits);
-    out.append(digits, 4);
-}
-
 // The UTF-16 of a character in hexadecimal, as a character map wants it.
 std::string Utf16Hex(char32_t c)
 {

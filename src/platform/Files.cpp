@@ -72,24 +72,26 @@ std::string ResolveLinks(const std::string& fileName)
     return name;
 }
 
-void WriteFileAtomically(const std::string& linkOrFile, const std::function<void(const std::string&)>& write)
+AtomicFileWrite::AtomicFileWrite(const std::string& linkOrFile)
+    : target_(ResolveLinks(linkOrFile)) // writing through a symbolic link replaces its target, not the link
 {
-    // Writing through a symbolic link replaces its target, and leaves the link as it is.
-    const std::string fileName = ResolveLinks(linkOrFile);
-    std::string folder = FolderOf(fileName);
-    std::string temp;
+    std::string folder = FolderOf(target_);
     try {
-        temp = CreateTempFile(".qb", folder.empty() ? "." : folder);
+        temp_ = CreateTempFile(".qb", folder.empty() ? "." : folder);
     } catch (const EFileError&) {
-        throw EFileError("Cannot write file " + fileName + ": " + Reason());
+        throw EFileError("Cannot write file " + target_ + ": " + Reason());
     }
-    try {
-        write(temp);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    int fd = ::open(temp.c_str(), O_WRONLY);
+}
+
+AtomicFileWrite::~AtomicFileWrite()
+{
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+void AtomicFileWrite::Commit()
+{
+    int fd = ::open(temp_.c_str(), O_WRONLY);
     bool ok = fd >= 0 && ::fsync(fd) == 0;
     std::string reason = ok ? std::string() : Reason();
     if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -101,17 +103,23 @@ void WriteFileAtomically(const std::string& linkOrFile, const std::function<void
     {
     };
     mode_t mode = 0666 & ~CurrentUmask();
-    if (::stat(fileName.c_str(), &info) == 0)
+    if (::stat(target_.c_str(), &info) == 0)
         mode = info.st_mode & 07777;
-    ::chmod(temp.c_str(), mode);
-    if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) {
+    ::chmod(temp_.c_str(), mode);
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         ok = false;
         reason = Reason();
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw EFileError("Cannot write file " + fileName + ": " + reason);
-    }
+    if (!ok)
+        throw EFileError("Cannot write file " + target_ + ": " + reason);
+    temp_.clear();
+}
+
+void WriteFileAtomically(const std::string& linkOrFile, const std::function<void(const std::string&)>& write)
+{
+    AtomicFileWrite file(linkOrFile);
+    write(file.TempName());
+    file.Commit();
 }
 
 void WriteFileAtomically(const std::string& linkOrFile, std::string_view content)

@@ -23,6 +23,25 @@ void WriteFileAtomically(const std::string& fileName, std::string_view content);
 // file) and raises on failure; the target is replaced only when it returned.
 void WriteFileAtomically(const std::string& fileName, const std::function<void(const std::string&)>& write);
 
+// The same for a file written over a longer time: the temporary file beside the target exists from
+// construction, Commit renames it over the target, and an object destroyed without Commit (a failed or
+// interrupted write) removes it. Both raise EFileError naming the target.
+class AtomicFileWrite
+{
+public:
+    explicit AtomicFileWrite(const std::string& fileName);
+    ~AtomicFileWrite();
+    AtomicFileWrite(const AtomicFileWrite&) = delete;
+    AtomicFileWrite& operator=(const AtomicFileWrite&) = delete;
+
+    const std::string& TempName() const { return temp_; }
+    const std::string& Target() const { return target_; }
+    void Commit();
+
+private:
+    std::string target_, temp_;
+};
+
 // Creates a new empty file named with `prefix` in `folder` (the system temporary folder when empty)
 // and returns its full name; the caller deletes it. Raises EFileError when the folder is not writable.
 std::string CreateTempFile(const std::string& prefix, const std::string& folder = {});

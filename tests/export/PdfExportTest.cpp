@@ -192,5 +192,21 @@ TEST_F(PdfExportTest, AFailedWriteLeavesNoFileAndSaysWhy)
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+// The pages are written beside the output under a temporary name: an export that fails after it began
+// keeps the file it would have replaced and leaves nothing else behind.
+TEST_F(PdfExportTest, AFailedExportKeepsTheOldFileAndLeavesNoTemporaryOne)
+{
+    std::string folder = Folder() + "/replaced";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string pdf = folder + "/out.pdf";
+    WriteFileAtomically(pdf, std::string_view("the old file"));
+    EXPECT_FALSE(Export(pdf, "9")) << "no page in the range";
+    EXPECT_EQ(ReadWholeFile(pdf), "the old file");
+    ASSERT_TRUE(Export(pdf));
+    EXPECT_EQ(ReadWholeFile(pdf).substr(0, 8), "%PDF-1.7");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
 } // namespace
 } // namespace qbx
