@@ -125,6 +125,12 @@ private:
         bool ShiftTreeBuilt = false;
         bool HasVBands = false; // some of its objects became cells of vertical bands
         std::vector<ObjectKind> Kinds; // of Objects, in order
+        // The band's class as the output asks it on every record, found once.
+        bool KindKnown = false;
+        TqbxDataBand* AsData = nullptr;
+        TqbxGroupHeader* AsGroupHeader = nullptr;
+        bool PrintsWhereItIs = false; // an overlay or a null band: never moved to a new page
+        bool IsNullBand = false;
     };
     struct ObjectState
     {
@@ -140,6 +146,7 @@ private:
     };
 
     BandState& State(TqbxBand& band) { return bands_[&band]; }
+    BandState& KindOf(TqbxBand& band);
     const std::vector<ObjectKind>& Kinds(TqbxBand& band);
     ObjectState& State(TqbxComponent& object) { return objects_[&object]; }
 

@@ -55,6 +55,19 @@ const std::vector<TqbxEngine::ObjectKind>& TqbxEngine::Kinds(TqbxBand& band)
     return kinds;
 }
 
+TqbxEngine::BandState& TqbxEngine::KindOf(TqbxBand& band)
+{
+    BandState& state = State(band);
+    if (!state.KindKnown) {
+        state.AsData = dynamic_cast<TqbxDataBand*>(&band);
+        state.AsGroupHeader = dynamic_cast<TqbxGroupHeader*>(&band);
+        state.IsNullBand = dynamic_cast<TqbxNullBand*>(&band) != nullptr;
+        state.PrintsWhereItIs = state.IsNullBand || dynamic_cast<TqbxOverlay*>(&band);
+        state.KindKnown = true;
+    }
+    return state;
+}
+
 void TqbxEngine::CallHandler(TqbxComponent& sender, const std::string& handler)
 {
     report_.RunScriptEvent(sender, handler, false);
@@ -177,13 +190,14 @@ void TqbxEngine::ShowBand(TqbxBand* band)
         ShowBand(child);
     if (band->KeepChild)
         EndKeep(*band);
-    if (!band->Vertical && dynamic_cast<TqbxDataBand*>(band))
+    if (!band->Vertical && KindOf(*band).AsData)
         aggregates_->AddValues(*band, 0);
 }
 
 void TqbxEngine::OutputBand(TqbxBand& band)
 {
-    bool crossed = State(band).HasVBands;
+    BandState& state = KindOf(band);
+    bool crossed = state.HasVBands;
     std::vector<int> splits;
     if (crossed) {
         // The row and its own objects take their data first, while Line is still the row's.
@@ -202,12 +216,12 @@ void TqbxEngine::OutputBand(TqbxBand& band)
         ShowVBand(band);
         return;
     }
-    auto* data = dynamic_cast<TqbxDataBand*>(&band);
+    TqbxDataBand* data = state.AsData;
     bool multiColumn = data && data->Columns > 1;
-    bool recordBand = data || dynamic_cast<TqbxGroupHeader*>(&band);
-    if (!reprintingHeaders_ && band.Visible() && band.StartNewPage && (!recordBand || State(band).BandLine != 1)) {
+    bool recordBand = data || state.AsGroupHeader;
+    if (!reprintingHeaders_ && band.Visible() && band.StartNewPage && (!recordBand || state.BandLine != 1)) {
         startNewPageBand_ = &band;
-        if (auto* header = dynamic_cast<TqbxGroupHeader*>(&band); header && header->ResetPageNumbers) {
+        if (TqbxGroupHeader* header = state.AsGroupHeader; header && header->ResetPageNumbers) {
             pages_.ResetLogicalPageNumber();
             countersPage_ = -2;
         }
@@ -215,13 +229,13 @@ void TqbxEngine::OutputBand(TqbxBand& band)
         startNewPageBand_ = nullptr;
     }
     PrepareBand(band);
-    State(band).PreparedHeight = band.Height();
+    state.PreparedHeight = band.Height();
     if (band.Visible()) {
         try {
             // Bands shown while a page starts (reprinted headers, or any band inside a break) print where
             // they are: a new page would start with them again, and break again, without end.
-            bool fits = multiColumn || dynamic_cast<TqbxOverlay*>(&band) || dynamic_cast<TqbxNullBand*>(&band)
-                || redirectBand_ || reprintingHeaders_ || breaking_ || FreeSpace() >= band.Height();
+            bool fits = multiColumn || state.PrintsWhereItIs || redirectBand_ || reprintingHeaders_ || breaking_
+                || FreeSpace() >= band.Height();
             if (!fits && band.AllowSplit) {
                 SplitBand(band);
                 FinishBand(band);
@@ -248,7 +262,7 @@ void TqbxEngine::OutputBand(TqbxBand& band)
                 }
                 breaking_ = false;
             }
-            if (!dynamic_cast<TqbxNullBand*>(&band)) {
+            if (!state.IsNullBand) {
                 band.SetLeft(multiColumn ? band.Left() + CurX : CurX);
                 band.SetTop(CurY);
             }

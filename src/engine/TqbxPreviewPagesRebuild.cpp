@@ -321,14 +321,15 @@ void TqbxPreviewPages::DrawPage(
         DrawPageBackground(*page, canvas, scaleX, scaleY, offsetX, offsetY);
         long double x = offsetX + page->LeftMargin * qb01cm * scaleX;
         long double y = offsetY + page->TopMargin * qb01cm * scaleY;
+        int pageCount = PageCount();
         for (TqbxView* view : ViewsOf(*page)) {
             TRect r = ScaledRect(*view, scaleX, scaleY, x, y);
             if (!canvas.RectVisible({ r.Left - 20, r.Top - 20, r.Right + 20, r.Bottom + 20 }))
                 continue;
             if (printer && !view->Printable)
                 continue;
-            if (auto* memo = dynamic_cast<TqbxCustomMemoView*>(view)) {
-                memo->TotalPages = PageCount();
+            if (auto* memo = view->AsMemo()) {
+                memo->TotalPages = pageCount;
                 memo->CopyNo = CopyNo;
                 memo->PrintScale = PrintScale;
             }
@@ -489,7 +490,7 @@ bool TqbxPreviewPages::Export(TqbxCustomExportFilter& filter)
             TqbxReportPage* page = GetPage(i);
             filter.OnBeginPage(i, *page);
             for (TqbxView* view : ViewsOf(*page)) {
-                if (auto* memo = dynamic_cast<TqbxCustomMemoView*>(view))
+                if (auto* memo = view->AsMemo())
                     memo->TotalPages = count;
                 filter.OnData(*view);
             }

@@ -91,8 +91,9 @@ std::string TqbxBand::GetDescription() const
 
 bool TqbxBand::SnapsToCharacterGrid() const
 {
-    const auto* page = dynamic_cast<const TqbxPage*>(Page());
-    return page && page->IsDotMatrixPage();
+    // Only pages answer IsPage, which Page() asks: no cast to check (bands are moved on every record).
+    const TqbxComponent* page = Page();
+    return page && static_cast<const TqbxPage*>(page)->IsDotMatrixPage();
 }
 
 void TqbxBand::SetLeft(long double value)

@@ -24,6 +24,7 @@ public:
     explicit TqbxCustomMemoView(TqbxComponent* parent = nullptr);
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
+    TqbxCustomMemoView* AsMemo() override { return this; }
     bool HasAutoWidth() const override { return AutoWidth; }
     bool HasTextAttribute() const override { return true; }
     std::string TextAttribute() const override { return Memo.JoinedUtf8(); }

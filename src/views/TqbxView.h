@@ -10,6 +10,7 @@
 
 namespace qbx {
 
+class TqbxCustomMemoView;
 class TqbxReport;
 class TqbxReportPage;
 
@@ -25,6 +26,8 @@ public:
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
     TqbxView* AsView() override { return this; }
+    // The memo this view is, if it is one: asked for every view of every page drawn.
+    virtual TqbxCustomMemoView* AsMemo() { return nullptr; }
     int ViewAlign() const override { return Align; }
     // The component's differences, then fill, alignment, frame, cursor, printability, TagStr and URL.
     std::string Diff(const TqbxComponent& reference) const override;
