@@ -141,7 +141,12 @@ bool TqbxReport::DoGetValue(const std::string& name, Variant& value)
 Variant TqbxReport::Calc(const std::string& expression, TksScript* scope)
 {
     Variant value;
-    std::string text(TrimBlanks(expression));
+    // Aggregates and memos pass their expressions trimmed already, record after record: no copy then.
+    std::string_view trimmed = TrimBlanks(expression);
+    std::string trimmedCopy;
+    if (trimmed.size() != expression.size())
+        trimmedCopy = trimmed;
+    const std::string& text = trimmed.size() == expression.size() ? expression : trimmedCopy;
     if (DoGetValue(text, value))
         return value;
     // A lone reference to a data field (<DataSet."Field">, as aggregates are written) reads the field
