@@ -44,15 +44,16 @@ void PdfDocument::EndPage(int links)
     AppendNumber(box, pageWidth_);
     box += ' ';
     AppendNumber(box, pageHeight_);
-    std::string dictionary = "<</Type/Page/Parent " + std::to_string(pagesId_) + " 0 R/MediaBox[0 0 " + box
-        + "]/Resources" + canvas_.ResourceDictionary() + "/Contents " + std::to_string(content) + " 0 R";
+    std::string dictionary = "<</Type/Page/Parent " + Reference(pagesId_) + "/MediaBox[0 0 " + box + "]/Resources"
+        + canvas_.ResourceDictionary() + "/Contents " + Reference(content);
     if (links > 0) {
-        // Written at the end, when every page a link may lead to has its object.
+        // Consecutive objects, written at the end, when every page a link may lead to has its object.
         dictionary += "/Annots[";
         for (int i = 0; i < links; ++i) {
             int annotation = file_.Reserve();
-            ref.FirstAnnotation = i == 0 ? annotation : ref.FirstAnnotation;
-            dictionary += std::to_string(annotation) + " 0 R ";
+            if (i == 0)
+                ref.FirstAnnotation = annotation;
+            dictionary += Reference(annotation) + ' ';
         }
         dictionary += ']';
     }
@@ -78,7 +79,7 @@ void PdfDocument::Finish(const PdfContent& content)
     fonts_.WriteAll();
     std::string kids;
     for (const PdfPageRef& page : pages_)
-        kids += std::to_string(page.Object) + " 0 R ";
+        kids += Reference(page.Object) + ' ';
     file_.WriteObject(pagesId_, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages_.size()) + ">>");
     std::string intents;
     if (pdfA_) {
@@ -87,12 +88,11 @@ void PdfDocument::Finish(const PdfContent& content)
         file_.WriteStream(profile, "/N 3", std::string_view(icc.constData(), static_cast<std::size_t>(icc.size())));
         intents = "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB IEC61966-2.1)"
                   "/Info(sRGB IEC61966-2.1)/DestOutputProfile "
-            + std::to_string(profile) + " 0 R>>]";
+            + Reference(profile) + ">>]";
     }
     int info = 0;
     std::string closing = WriteClosingObjects(file_, pages_, content, info);
-    file_.WriteObject(
-        catalogId_, "<</Type/Catalog/Pages " + std::to_string(pagesId_) + " 0 R" + intents + closing + ">>");
+    file_.WriteObject(catalogId_, "<</Type/Catalog/Pages " + Reference(pagesId_) + intents + closing + ">>");
     file_.Finish(catalogId_, info);
 }
 

@@ -77,6 +77,11 @@ void AppendName(std::string& out, std::string_view name)
     }
 }
 
+std::string Reference(int id)
+{
+    return std::to_string(id) + " 0 R";
+}
+
 void Hex4(unsigned value, char digits[4])
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -210,9 +215,9 @@ void PdfFile::Finish(int catalog, int info)
         std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
         table += line;
     }
-    table += "trailer\n<</Size " + std::to_string(offsets_.size() + 1) + "/Root " + std::to_string(catalog) + " 0 R";
+    table += "trailer\n<</Size " + std::to_string(offsets_.size() + 1) + "/Root " + Reference(catalog);
     if (info > 0)
-        table += "/Info " + std::to_string(info) + " 0 R";
+        table += "/Info " + Reference(info);
     table += "/ID[" + id + id + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     Put(table);
     for (std::uint64_t offset : offsets_)

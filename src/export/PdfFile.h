@@ -23,6 +23,8 @@ void AppendNumber(std::string& out, double value);
 void AppendOperation(std::string& out, std::initializer_list<double> operands, std::string_view op);
 // "/Name" with the characters a name cannot hold written as #xx.
 void AppendName(std::string& out, std::string_view name);
+// "12 0 R": a reference to object `id`.
+std::string Reference(int id);
 // Four hexadecimal digits (upper case) of the low 16 bits of `value`.
 void Hex4(unsigned value, char digits[4]);
 void AppendHex4(std::string& out, unsigned value);

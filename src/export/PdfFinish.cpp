@@ -35,11 +35,6 @@ std::string XmpDate(std::int64_t seconds)
     return text;
 }
 
-std::string Reference(int object)
-{
-    return std::to_string(object) + " 0 R";
-}
-
 // [page /XYZ 0 top null]: the page scrolled to the height, the zoom kept.
 std::string Destination(const std::vector<PdfPageRef>& pages, const PdfTarget& target)
 {
