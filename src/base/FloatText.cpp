@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,16 @@
 
 namespace qbx {
 namespace {
+
+constexpr auto kPowersOfTen = [] {
+    std::array<long double, 19> powers {};
+    long double power = 1;
+    for (long double& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // Splits |value| into its significant digits (no trailing zeros) and the decimal exponent of the first one.
 void SignificantDigits(long double value, int digits, std::string& mantissa, int& exponent)
@@ -66,6 +77,13 @@ std::string FloatToText(long double value, int digits)
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
+    // A whole number with no more digits than asked for is its own general form; most stored
+    // positions and sizes are one, and printing one as an integer is many times faster.
+    if (digits > 0 && digits <= 18 && std::fabs(value) < kPowersOfTen[static_cast<std::size_t>(digits)]
+        && value == std::trunc(value)) {
+        char buffer[24];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr);
+    }
     std::string mantissa;
     int exponent = 0;
     SignificantDigits(std::fabs(value), digits, mantissa, exponent);

@@ -53,6 +53,9 @@ TEST(FloatText, GeneralFormWithFifteenDigits)
         { 0.000001L, "1E-6" },
         { -2.5L, "-2.5" },
         { 100.0L, "100" },
+        { -42.0L, "-42" },
+        { 999999999999999.0L, "999999999999999" },
+        { 1e15L, "1E15" },
         { 0, "0" },
         { 1.5e20L, "1.5E20" },
     };
@@ -60,6 +63,8 @@ TEST(FloatText, GeneralFormWithFifteenDigits)
         SCOPED_TRACE(row.text);
         EXPECT_EQ(FloatToText(row.value), row.text);
     }
+    EXPECT_EQ(FloatToText(1234567.0L, 6), "1.23457E6"); // a whole number with more digits than asked for
+    EXPECT_EQ(FloatToText(123456.0L, 6), "123456");
 }
 
 TEST(FloatText, TextReadsBackToTheSameText)
