@@ -7,6 +7,8 @@ namespace qbx {
 
 // Base of every object a Variant may refer to. The handle is given out on first request and taken
 // back by the destructor, after which the handle answers "no object". Copies get handles of their own.
+class TqbxPersistent; // the report model's objects with published properties
+
 class HandleTarget
 {
 public:
@@ -17,6 +19,10 @@ public:
 
     // The object's handle (never 0), registering the object in the process-wide table when needed.
     std::int32_t Handle() const;
+    // The object as one with published properties, or nullptr. Scripts read and write properties
+    // through handles on every record; a cast down the report's deep class tree costs more than the
+    // access itself.
+    virtual TqbxPersistent* AsPersistent() { return nullptr; }
 
 private:
     mutable std::int32_t handle_ = 0;

@@ -138,7 +138,8 @@ public:
         pending_->Get
             = [reach](const TqbxPersistent& o) { return Variant::FromObject(reach(const_cast<TqbxPersistent&>(o))); };
         pending_->Set = [reach](TqbxPersistent& o, const Variant& v) {
-            if (auto* source = dynamic_cast<TqbxPersistent*>(v.AsObject()))
+            HandleTarget* object = v.AsObject();
+            if (TqbxPersistent* source = object ? object->AsPersistent() : nullptr)
                 reach(o)->Assign(*source);
         };
         return *this;

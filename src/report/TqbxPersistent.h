@@ -24,6 +24,7 @@ public:
     // The object as a component, or nullptr: a virtual call where a cast down a deep class tree would
     // cost far more, for the reader that applies every attribute of every rebuilt page.
     virtual TqbxComponent* AsComponent() { return nullptr; }
+    TqbxPersistent* AsPersistent() final { return this; }
 
     // Copies every published property the two classes share (nested objects by their own Assign).
     virtual void Assign(const TqbxPersistent& source);

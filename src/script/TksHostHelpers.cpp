@@ -60,7 +60,7 @@ void TksPropertyHelper::SetValue(const Variant& value)
 
 Variant TksPropertyHelper::ReadPublished(HandleTarget* object) const
 {
-    auto* persistent = dynamic_cast<TqbxPersistent*>(object);
+    TqbxPersistent* persistent = object ? object->AsPersistent() : nullptr;
     if (!persistent)
         return Variant::Null();
     switch (Published->Kind) {
@@ -89,7 +89,7 @@ Variant TksPropertyHelper::ReadPublished(HandleTarget* object) const
 
 void TksPropertyHelper::WritePublished(HandleTarget* object, const Variant& value) const
 {
-    auto* persistent = dynamic_cast<TqbxPersistent*>(object);
+    TqbxPersistent* persistent = object ? object->AsPersistent() : nullptr;
     if (!persistent || !Published->Set)
         return;
     switch (Published->Kind) {

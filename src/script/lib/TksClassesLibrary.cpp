@@ -132,8 +132,9 @@ void DeclareObjectClasses(TksScript& s)
     TksClassVariable& persistent = *s.DeclareClass("TPersistent", "TObject");
     Method(s, persistent, "procedure Assign(Source: TPersistent)", [](HandleTarget* self, TksMethodHelper& call) {
         HandleTarget* source = ObjectOfValue(Arg(call, 0));
-        if (auto* target = dynamic_cast<TqbxPersistent*>(self); target && dynamic_cast<TqbxPersistent*>(source))
-            target->Assign(*dynamic_cast<TqbxPersistent*>(source));
+        TqbxPersistent* from = source ? source->AsPersistent() : nullptr;
+        if (TqbxPersistent* target = self ? self->AsPersistent() : nullptr; target && from)
+            target->Assign(*from);
         else if (auto* list = dynamic_cast<TksStringList*>(self); list && dynamic_cast<TksStringList*>(source))
             list->Assign(*dynamic_cast<TksStringList*>(source));
         else
