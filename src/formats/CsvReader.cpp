@@ -54,15 +54,23 @@ CsvReader::CsvReader(std::string fileName, char delimiter)
         first.erase(0, 3);
     delimiter_ = delimiter ? delimiter : DetectDelimiter(first);
     Start();
-    CsvRow header;
-    if (!ReadRow(header))
-        throw EConvertError(Where(1, 1) + "the file has no header row");
-    for (std::size_t i = 0; i < header.size(); ++i)
-        header_.push_back(header[i].value_or("Field" + std::to_string(i + 1)));
+    try {
+        CsvRow header;
+        if (!ReadRow(header))
+            throw EConvertError(Where(1, 1) + "the file has no header row");
+        for (std::size_t i = 0; i < header.size(); ++i)
+            header_.push_back(header[i].value_or("Field" + std::to_string(i + 1)));
+    } catch (...) {
+        StopParsing(); // no destructor runs for an object whose constructor failed
+        throw;
+    }
     headerRead_ = true;
 }
 
-CsvReader::~CsvReader() = default;
+CsvReader::~CsvReader()
+{
+    StopParsing();
+}
 
 void CsvReader::ParserFree::operator()(csv_parser* p) const
 {
@@ -72,6 +80,7 @@ void CsvReader::ParserFree::operator()(csv_parser* p) const
 
 void CsvReader::Start()
 {
+    StopParsing();
     in_.clear();
     in_.seekg(0);
     char bom[3] = {};
@@ -86,11 +95,27 @@ void CsvReader::Start()
     csv_set_delim(parser_.get(), static_cast<unsigned char>(delimiter_));
     ready_.clear();
     next_ = 0;
+    finished_ = false;
+    parsed_.clear();
     building_.clear();
-    rowLine_ = chunkLine_ = 1;
+    rowLine_ = 1;
     lineBreaksInRow_ = 0;
-    ended_ = false;
     error_.clear();
+    handed_.reset();
+    stop_ = false;
+    parsingThread_ = std::thread([this] { Parse(); });
+}
+
+void CsvReader::StopParsing()
+{
+    if (!parsingThread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    parsingThread_.join();
 }
 
 void CsvReader::Rewind()
@@ -113,24 +138,48 @@ void CsvReader::AddField(const char* text, std::size_t length)
 void CsvReader::EndRow()
 {
     std::size_t width = building_.size();
-    ready_.push_back({ rowLine_, std::move(building_) });
+    parsed_.push_back({ rowLine_, std::move(building_) });
     building_.clear();
     building_.reserve(width); // the next row is most likely as wide
     rowLine_ += 1 + lineBreaksInRow_;
     lineBreaksInRow_ = 0;
 }
 
-// Errors are only noted inside the parser's callbacks (an exception must not cross the C library) and
-// raised once it has returned. A position is the line a cell starts on and the cell's number.
-bool CsvReader::Fill()
+// On the parsing thread: chunk after chunk, each handed over once the reading side has taken the one
+// before, until the end of the file, an error, or a stop.
+void CsvReader::Parse()
 {
-    if (ended_)
-        return false;
-    std::string chunk(kChunk, '\0');
+    std::string chunk;
+    for (;;) {
+        Batch batch;
+        try {
+            batch = ParseChunk(chunk);
+        } catch (const std::exception& e) { // memory running out: the reading side raises it
+            batch.Error = Where(rowLine_, static_cast<long>(building_.size()) + 1) + e.what();
+            batch.Last = true;
+        }
+        bool last = batch.Last || !batch.Error.empty();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || !handed_; });
+        if (stop_)
+            return;
+        handed_ = std::move(batch);
+        lock.unlock();
+        changed_.notify_all();
+        if (last)
+            return;
+    }
+}
+
+// A position is the line a cell starts on and the cell's number.
+CsvReader::Batch CsvReader::ParseChunk(std::string& chunk)
+{
+    chunk.resize(kChunk);
     in_.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     chunk.resize(static_cast<std::size_t>(in_.gcount()));
+    Batch batch;
     if (chunk.empty()) {
-        ended_ = true;
+        batch.Last = true;
         if (csv_fini(parser_.get(), OnField, OnRowEnd, this) != 0)
             error_ = Where(rowLine_ + lineBreaksInRow_, static_cast<long>(building_.size()) + 1)
                 + "a quoted cell is not closed before the end of the file";
@@ -139,9 +188,30 @@ bool CsvReader::Fill()
         error_ = Where(rowLine_ + lineBreaksInRow_, static_cast<long>(building_.size()) + 1)
             + csv_strerror(csv_error(parser_.get()));
     }
-    if (!error_.empty())
-        throw EConvertError(error_);
-    return !chunk.empty() || !ready_.empty();
+    batch.Rows = std::move(parsed_);
+    parsed_.clear();
+    batch.Error = error_;
+    return batch;
+}
+
+bool CsvReader::TakeBatch()
+{
+    if (finished_)
+        return false;
+    Batch batch;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return handed_.has_value(); });
+        batch = std::move(*handed_);
+        handed_.reset();
+    }
+    changed_.notify_all();
+    finished_ = batch.Last || !batch.Error.empty();
+    if (!batch.Error.empty())
+        throw EConvertError(batch.Error);
+    ready_ = std::move(batch.Rows);
+    next_ = 0;
+    return !ready_.empty() || !finished_;
 }
 
 bool CsvReader::ReadRow(CsvRow& row)
@@ -149,7 +219,7 @@ bool CsvReader::ReadRow(CsvRow& row)
     while (next_ >= ready_.size()) {
         ready_.clear();
         next_ = 0;
-        if (!Fill() && ready_.empty())
+        if (!TakeBatch())
             return false;
     }
     ParsedRow& parsed = ready_[next_++];

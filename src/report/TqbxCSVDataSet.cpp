@@ -64,6 +64,7 @@ void TqbxCSVDataSet::OpenReader()
         throw EConvertError(Name() + ".Delimiter must be ',', ';' or a tab, not '" + Delimiter + "'");
     reader_ = std::make_unique<CsvReader>(FileName, Delimiter.empty() ? 0 : Delimiter[0]);
     columns_ = reader_->Header();
+    columnOfName_.clear();
 }
 
 // The first pass: every column's type, and the number of records.
@@ -152,10 +153,15 @@ void TqbxCSVDataSet::GetFieldList(std::vector<std::string>& list)
 
 int TqbxCSVDataSet::ColumnOf(const std::string& field) const
 {
-    for (std::size_t i = 0; i < columns_.size(); ++i)
+    auto known = columnOfName_.find(field);
+    if (known != columnOfName_.end())
+        return known->second;
+    int column = -1;
+    for (std::size_t i = 0; i < columns_.size() && column < 0; ++i)
         if (SameText(columns_[i], field))
-            return static_cast<int>(i);
-    return -1;
+            column = static_cast<int>(i);
+    columnOfName_.emplace(field, column);
+    return column;
 }
 
 TqbxCSVColumnType TqbxCSVDataSet::ColumnType(const std::string& field) const

@@ -5,6 +5,7 @@
 #include "report/TqbxDataSets.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace qbx {
 
@@ -44,6 +45,8 @@ private:
 
     std::unique_ptr<CsvReader> reader_;
     std::vector<std::string> columns_;
+    // Each name asked for and its column: every record reads its fields by name.
+    mutable std::unordered_map<std::string, int> columnOfName_;
     std::vector<TqbxCSVColumnType> types_;
     CsvRow current_, previous_, ahead_; // ahead_: the row Prior stepped back from
     bool atEnd_ = true, hasPrevious_ = false, hasAhead_ = false;

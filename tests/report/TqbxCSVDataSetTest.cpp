@@ -97,6 +97,44 @@ TEST(TqbxCSVDataSet, PriorStepsBackOneRecord)
     EXPECT_THROW(data.GetValue("Missing"), EConvertError);
 }
 
+// Files of many chunks: rows and quoted line breaks across chunk ends, a restart half-way, a data set
+// dropped while the file is still being parsed ahead, and an error far down the file.
+TEST(TqbxCSVDataSet, LargeFilesReadAcrossChunks)
+{
+    std::string text = "N,Note\n";
+    const int rows = 20000;
+    for (int i = 1; i <= rows; ++i)
+        text += std::to_string(i) + (i % 1000 == 0 ? ",\"two\nlines\"\n" : ",plain text in a cell\n");
+    std::string file = WriteCsv("large.csv", text);
+    {
+        TqbxCSVDataSet data;
+        data.FileName = file;
+        data.Initialize();
+        EXPECT_EQ(data.RecordCount(), rows);
+        EXPECT_EQ(data.ColumnType("N"), TqbxCSVColumnType::Integer);
+        std::vector<std::string> numbers = Column(data, "N");
+        ASSERT_EQ(numbers.size(), static_cast<std::size_t>(rows));
+        EXPECT_EQ(numbers[12344], "12345");
+        data.First();
+        for (int i = 1; i < 15000; ++i)
+            data.Next();
+        EXPECT_EQ(data.GetValue("Note").ToText(), "two\nlines");
+        data.First();
+        EXPECT_EQ(data.GetValue("N").AsInteger(), 1) << "from the top again";
+        data.Next();
+        EXPECT_EQ(data.GetValue("N").AsInteger(), 2);
+    } // dropped with most of the file still unread
+    TqbxCSVDataSet bad;
+    bad.FileName = WriteCsv("large-bad.csv", text + "1,2,3\n");
+    try {
+        bad.Initialize();
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        std::string where = ":" + std::to_string(rows + rows / 1000 + 2) + ":3: the row has 3 cells";
+        EXPECT_NE(std::string(e.what()).find(bad.FileName + where), std::string::npos) << e.what();
+    }
+}
+
 TEST(TqbxCSVDataSet, MalformedFilesNameTheFileLineAndColumn)
 {
     struct Row
