@@ -319,21 +319,57 @@ void TqbxDrawText::WrapLine(const std::u16string& paragraph, int nextWidth, int 
         AddLine(text.substr(lineStart), cut(lineStart, text.size()));
 }
 
+std::size_t TqbxDrawText::HashOf(const LayoutKey& key)
+{
+    std::size_t hash = std::hash<std::u16string> {}(key.Lines);
+    for (std::size_t part : { std::hash<std::string> {}(key.Font.Name), static_cast<std::size_t>(key.Font.Height),
+             static_cast<std::size_t>(key.Font.Style), static_cast<std::size_t>(key.FirstWidth),
+             static_cast<std::size_t>(key.NextWidth) })
+        hash = hash * 31 + part;
+    return hash;
+}
+
 void TqbxDrawText::SetText(const TWideStrings& lines)
 {
-    Lines.Clear();
-    plainText_.clear();
-    Tags.Reset(Tags.AllowTags, measureFont_.Color, static_cast<int>(FontSize), measureFont_.Style);
     bool sideways = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     long double width = sideways ? OriginalRect.Bottom - OriginalRect.Top : OriginalRect.Right - OriginalRect.Left;
+    LayoutKey& key = lookup_; // filled in place: its text and font name keep their room from call to call
+    key.Lines.clear();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::u16string& line = lines.Strings(i);
+        key.Lines += static_cast<char16_t>(line.size() & 0xFFFF);
+        key.Lines += static_cast<char16_t>(line.size() >> 16);
+        key.Lines += line;
+    }
+    key.Font = measureFont_;
+    key.FontSize = static_cast<int>(FontSize);
+    key.FirstWidth = RoundToInt((width - ParagraphGap) * kUnit);
+    key.NextWidth = RoundToInt(width * kUnit);
+    key.Spacing = RoundToInt(CharSpacing * kUnit);
+    key.AllowTags = Tags.AllowTags;
+    key.WordWrap = WordWrap;
+    key.WordBreak = WordBreak;
+    key.Hash = HashOf(key);
+    auto known = layouts_.find(key);
+    if (known != layouts_.end()) {
+        Layout& layout = known->second;
+        Lines = layout.Lines;
+        Tags = layout.Tags;
+        plainText_ = layout.PlainText;
+        lastMeasured_ = layout.Measured;
+        layout.FoundAgain = true;
+        return;
+    }
+    Lines.Clear();
+    plainText_.clear();
+    Tags.Reset(Tags.AllowTags, measureFont_.Color, key.FontSize, measureFont_.Style);
     for (int i = 0; i < lines.Count(); ++i) {
         static const std::u16string blank = u" ";
         const std::u16string& line = lines.Strings(i).empty() ? blank : lines.Strings(i);
         plainText_ += line;
         plainText_ += u"\r\n";
         int before = Lines.Count();
-        WrapLine(line, RoundToInt(width * kUnit), RoundToInt(CharSpacing * kUnit),
-            RoundToInt((width - ParagraphGap) * kUnit));
+        WrapLine(line, key.NextWidth, key.Spacing, key.FirstWidth);
         int made = Lines.Count() - before;
         if (made == 1)
             Lines.SetObjects(before, 3);
@@ -342,6 +378,22 @@ void TqbxDrawText::SetText(const TWideStrings& lines)
             Lines.SetObjects(Lines.Count() - 1, 2);
         }
     }
+    KeepLayout(key);
+}
+
+void TqbxDrawText::KeepLayout(const LayoutKey& key)
+{
+    if (laidOutOnce_.insert(key.Hash).second)
+        return;
+    if (layouts_.size() >= kMaxLayouts) {
+        std::erase_if(layouts_, [](const auto& entry) { return !entry.second.FoundAgain; });
+        for (auto& entry : layouts_)
+            entry.second.FoundAgain = false;
+        laidOutOnce_.clear();
+        if (layouts_.size() >= kMaxLayouts / 2)
+            layouts_.clear(); // nearly all found again: start afresh rather than sweep again soon
+    }
+    layouts_.emplace(key, Layout { Lines, Tags, plainText_, lastMeasured_ });
 }
 
 void TqbxDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak)

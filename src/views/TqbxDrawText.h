@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qbx {
@@ -101,6 +103,38 @@ private:
     const LastMeasured* Remembered(
         const TFontDesc& font, const std::u16string& text, const TqbxHTMLTags& tags, int spacing) const;
     LastMeasured lastMeasured_;
+
+    // Laid-out texts by everything their layout depends on. Pages repeat the same texts in the same
+    // memos (names, products, dates, headings), and laying a text out again costs several times more
+    // than finding it. A text is kept from the second time it is laid out (most amounts and page
+    // numbers come once); when the table is full, the layouts found again since the last sweep stay.
+    struct LayoutKey
+    {
+        std::size_t Hash = 0; // of the rest, made once
+        std::u16string Lines; // each line after its length, so that no two lists of lines read alike
+        TFontDesc Font;
+        int FontSize = 0, FirstWidth = 0, NextWidth = 0, Spacing = 0;
+        bool AllowTags = false, WordWrap = false, WordBreak = false;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash
+    {
+        std::size_t operator()(const LayoutKey& key) const { return key.Hash; }
+    };
+    static std::size_t HashOf(const LayoutKey& key);
+    struct Layout
+    {
+        TWideStrings Lines;
+        TqbxHTMLTagsList Tags;
+        std::u16string PlainText;
+        LastMeasured Measured;
+        bool FoundAgain = false;
+    };
+    static constexpr std::size_t kMaxLayouts = 1024;
+    std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts_;
+    std::unordered_set<std::size_t> laidOutOnce_; // the hashes of keys laid out once since the last sweep
+    LayoutKey lookup_;
+    void KeepLayout(const LayoutKey& key);
     bool busy_ = false;
 };
 

@@ -17,18 +17,22 @@ protected:
     // Lays `text` out in a box `width` page units wide and `height` high.
     void Layout(const std::u16string& text, long double width, long double height = 100, int points = 10)
     {
+        LayOut(engine, text, width, height, points);
+    }
+    void LayOut(TqbxDrawText& target, const std::u16string& text, long double width, long double height, int points)
+    {
         TqbxFont font;
         font.SetSize(points);
-        engine.Lock();
-        engine.SetFont(font);
-        engine.SetOptions(true, allowTags, rotation, true, true, wordBreak, false);
+        target.Lock();
+        target.SetFont(font);
+        target.SetOptions(true, allowTags, rotation, true, true, wordBreak, false);
         TRect scaled { 0, 0, static_cast<int>(width), static_cast<int>(height) - 1 };
-        engine.SetDimensions({ 0, 0, width, height - 1 }, scaled, 1, 1, 1);
-        engine.SetGaps(paragraphGap, 0, lineSpacing);
+        target.SetDimensions({ 0, 0, width, height - 1 }, scaled, 1, 1, 1);
+        target.SetGaps(paragraphGap, 0, lineSpacing);
         TWideStrings lines;
         lines.SetText(text);
-        engine.SetText(lines);
-        engine.Unlock();
+        target.SetText(lines);
+        target.Unlock();
     }
     std::vector<std::u16string> Lines() const { return LinesOf(engine.Lines); }
 
@@ -125,6 +129,62 @@ TEST_F(DrawTextTest, RussianSyllableHyphenation)
     wordBreak = true;
     Layout(u"а колокол", 40); // 250 pixels: five characters
     EXPECT_EQ(Lines(), (std::vector<std::u16string> { u"а ко-", u"локол" }));
+}
+
+// Texts laid out again come from the layouts the engine keeps: they must equal a fresh layout, and a
+// change of anything the layout depends on must lay the text out anew.
+TEST_F(DrawTextTest, TextsLaidOutAgainEqualAFreshLayout)
+{
+    struct Case
+    {
+        std::u16string text;
+        long double width;
+        int points;
+        bool tags, wordBreak;
+        long double gap;
+    };
+    const Case cases[] = {
+        { u"aaa bbb ccc", 40, 10, false, false, 0 },
+        { u"aaa bbb ccc", 60, 10, false, false, 0 },
+        { u"aaa bbb ccc", 40, 12, false, false, 0 },
+        { u"aaa bbb ccc", 40, 10, false, false, 8 },
+        { u"ab\r\nc", 100, 10, false, false, 0 }, // the same characters in other paragraphs
+        { u"a\r\nbc", 100, 10, false, false, 0 },
+        { u"<b>aaa</b> bbb", 40, 10, true, false, 0 },
+        { u"<b>aaa</b> bbb", 40, 10, false, false, 0 },
+        { u"а колокол", 40, 10, false, true, 0 },
+        { u"а колокол", 40, 10, false, false, 0 },
+    };
+    for (int round = 1; round <= 3; ++round) { // a text is kept from its second layout on
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", case " << &c - cases);
+            allowTags = c.tags;
+            wordBreak = c.wordBreak;
+            paragraphGap = c.gap;
+            Layout(c.text, c.width, 100, c.points);
+            TqbxDrawText fresh;
+            LayOut(fresh, c.text, c.width, 100, c.points);
+            ASSERT_EQ(Lines(), LinesOf(fresh.Lines));
+            for (int i = 0; i < fresh.Lines.Count(); ++i)
+                EXPECT_EQ(engine.Lines.Objects(i), fresh.Lines.Objects(i));
+            EXPECT_EQ(engine.GetInBoundsText(), fresh.GetInBoundsText());
+            ASSERT_EQ(engine.Tags.Lines.size(), fresh.Tags.Lines.size());
+            for (std::size_t i = 0; i < fresh.Tags.Lines.size(); ++i)
+                for (std::size_t j = 0; j < fresh.Tags.Lines[i].size(); ++j) {
+                    EXPECT_EQ(engine.Tags.Lines[i][j].FontStyle, fresh.Tags.Lines[i][j].FontStyle);
+                    EXPECT_EQ(engine.Tags.Lines[i][j].TextPos, fresh.Tags.Lines[i][j].TextPos);
+                }
+        }
+    }
+    allowTags = wordBreak = false;
+    paragraphGap = 0;
+    bool paragraphBreak = false;
+    for (int round = 1; round <= 3; ++round) {
+        Layout(u"aaaaa  bb", 40, 21, 12);
+        EXPECT_EQ(engine.GetOutBoundsText(paragraphBreak), u"bb\r\n") << "round " << round;
+    }
+    Layout(u"aaaaa  bb", 40, 100, 12);
+    EXPECT_EQ(engine.Lines.Count(), 2) << "cutting leaves the kept layout whole";
 }
 
 // On the screen at scale 1 a page unit is one pixel; the 10-point test font is 13 pixels high and a
