@@ -5,6 +5,7 @@
 #include "base/Unicode.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -116,6 +117,19 @@ void TWideStrings::SetText(const std::u16string& text)
     }
     if (start < text.size())
         Add(text.substr(start));
+}
+
+void TWideStrings::SetText(std::u16string&& text)
+{
+    bool oneLine
+        = std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\u2028'; });
+    if (!oneLine) {
+        SetText(static_cast<const std::u16string&>(text));
+        return;
+    }
+    lines_.clear();
+    if (!text.empty())
+        Add(std::move(text));
 }
 
 void TWideStrings::SetTextFromUtf8(std::string_view bytes)

@@ -34,6 +34,8 @@ public:
     std::string JoinedUtf8() const;
     // Splits at CR LF, CR, LF and U+2028; a final line break adds no empty line.
     void SetText(const std::u16string& text);
+    // The same; a text of one line becomes that line without a copy (every memo's text passes here).
+    void SetText(std::u16string&& text);
 
     // Files and streams hold the text as UTF-8 (a leading byte-order mark is skipped on reading).
     void LoadFromStream(std::istream& in);

@@ -35,12 +35,16 @@ TEST(TWideStrings, SetTextSplitsAtEveryLineBreakKind)
         { "final break adds no line", u"a\r\n", { u"a" } },
         { "empty lines kept inside", u"\r\n\r\nx", { u"", u"", u"x" } },
         { "empty text", u"", {} },
+        { "one line", u"a b", { u"a b" } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TWideStrings list;
+        TWideStrings list, moved;
         list.SetText(row.text);
         EXPECT_EQ(Lines(list), row.lines);
+        moved.Add(u"old");
+        moved.SetText(std::u16string(row.text)); // a text handed over
+        EXPECT_EQ(Lines(moved), row.lines);
     }
 }
 
