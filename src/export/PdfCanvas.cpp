@@ -27,6 +27,7 @@ void PdfCanvas::BeginPage(int width, int height, double heightPoints)
     height_ = height;
     content_.clear();
     fontsUsed_.clear();
+    selectedResource_ = nullptr; // a page lists the fonts it uses itself
     imagesUsed_.clear();
     clip_.reset();
     savedClips_.clear();

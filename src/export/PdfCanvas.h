@@ -81,6 +81,11 @@ private:
     int width_ = 0, height_ = 0;
     std::string content_;
     std::map<std::string, int> fontsUsed_, imagesUsed_; // resource name -> object
+    // The last font selection written ("/F1 9 Tf" and the text matrix's start) and what it selects:
+    // nearly every text object of a page selects the font of the one before.
+    std::string selection_;
+    const std::string* selectedResource_ = nullptr;
+    double selectedSize_ = 0;
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.
     std::optional<TRect> clip_;
     std::vector<std::pair<std::optional<TRect>, int>> savedClips_;

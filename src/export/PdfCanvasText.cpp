@@ -92,7 +92,14 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         if (resource != code.Resource) {
             close();
             resource = code.Resource;
-            fontsUsed_[*code.Resource] = code.FontId;
+            if (resource != selectedResource_ || size != selectedSize_) {
+                selectedResource_ = resource;
+                selectedSize_ = size;
+                fontsUsed_[*resource] = code.FontId;
+                selection_ = '/' + *resource + ' ';
+                AppendNumber(selection_, size);
+                selection_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
+            }
             if (font->SynthesizedBold() != thickened) {
                 // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
                 thickened = font->SynthesizedBold();
@@ -100,9 +107,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
                     SetStroke(Font.Color, size / 30, psSolid);
                 content_ += thickened ? "2 Tr\n" : "0 Tr\n";
             }
-            content_ += '/' + *code.Resource + ' ';
-            AppendNumber(content_, size);
-            content_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
+            content_ += selection_;
             AppendNumber(content_, static_cast<long long>(at));
             content_ += ' ';
             AppendNumber(content_, static_cast<long long>(baseline));

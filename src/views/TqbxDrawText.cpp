@@ -383,6 +383,8 @@ void TqbxDrawText::SetText(const TWideStrings& lines)
 
 void TqbxDrawText::KeepLayout(const LayoutKey& key)
 {
+    if (laidOutOnce_.size() >= kMaxLayouts * 4)
+        laidOutOnce_.clear(); // a long run of texts that never come again must not grow it without end
     if (laidOutOnce_.insert(key.Hash).second)
         return;
     if (layouts_.size() >= kMaxLayouts) {

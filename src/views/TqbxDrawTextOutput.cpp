@@ -9,6 +9,21 @@
 namespace qbx {
 namespace {
 
+struct Turn
+{
+    long double Cos, Sin;
+};
+
+// The cosine and sine of a rotation in degrees; exact, and not computed, for the unrotated text of
+// nearly every memo.
+Turn TurnOf(int degrees)
+{
+    if (degrees == 0)
+        return { 1, 0 };
+    long double rho = degrees * std::numbers::pi_v<long double> / 180;
+    return { std::cos(rho), std::sin(rho) };
+}
+
 enum { haLeft, haRight, haCenter, haBlock };
 enum { vaTop, vaBottom, vaCenter };
 
@@ -74,8 +89,8 @@ void TqbxDrawText::DrawText(Canvas& canvas, int hAlign, int vAlign)
         Distribute(advances, 0, static_cast<std::size_t>(n - 1), ideal - n * advance);
 
     // The start point, the line length and the height left for vertical alignment, by rotation.
-    const long double rho = Rotation * std::numbers::pi_v<long double> / 180;
-    long double c = std::fabs(std::cos(rho)), s = std::fabs(std::sin(rho));
+    const Turn turn = TurnOf(Rotation);
+    long double c = std::fabs(turn.Cos), s = std::fabs(turn.Sin);
     int L = ScaledRect.Left, T = ScaledRect.Top, R = ScaledRect.Right, B = ScaledRect.Bottom, Hb = ideal;
     int len = 0, x = L, y = T, available = B - T;
     int oblique = Rotation % 90 != 0 ? RoundToInt((R - L - s * Hb) / c) : 0; // cos(90) is not quite 0
@@ -104,7 +119,7 @@ void TqbxDrawText::DrawText(Canvas& canvas, int hAlign, int vAlign)
         x = L + RoundToInt(s * Hb);
         available = Hb + B - T - RoundToInt(s * len + c * Hb);
     }
-    long double cosA = std::cos(rho), sinA = std::sin(rho);
+    long double cosA = turn.Cos, sinA = turn.Sin;
     if (Rotation % 90 != 0) // oblique: vertical alignment along the page axis only
         cosA = Rotation > 90 && Rotation < 270 ? -1 : 1, sinA = 0;
     int freeSpace = available - Hb;
@@ -113,8 +128,8 @@ void TqbxDrawText::DrawText(Canvas& canvas, int hAlign, int vAlign)
         y += RoundToInt(part * cosA);
         x += RoundToInt(part * sinA);
     }
-    cosA = std::cos(rho);
-    sinA = std::sin(rho);
+    cosA = turn.Cos;
+    sinA = turn.Sin;
     canvas.BkMode = bkTransparent;
     for (int i = 0; i < n; ++i) {
         int flags = Lines.Objects(i);
@@ -140,8 +155,7 @@ void TqbxDrawText::DrawTextLine(Canvas& canvas, int line, int hAlign, int width,
         : canvas.IsPrinter() ? RoundToInt(w600 * PrintScale / (600.0L / canvas.DpiX()))
                              : RoundToInt(w600 / kUnit * ScaleX);
     int extra = m - wt;
-    const long double rho = Rotation * std::numbers::pi_v<long double> / 180;
-    long double cosR = std::cos(rho), sinR = std::sin(rho);
+    const auto [cosR, sinR] = TurnOf(Rotation);
     int a = width - m;
     if (hAlign == haRight) {
         x += RoundToInt((a + 1) * cosR) - 1;
