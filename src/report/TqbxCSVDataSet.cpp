@@ -93,6 +93,7 @@ void TqbxCSVDataSet::Initialize()
                                     : TqbxCSVColumnType::Text);
     reader_->Rewind();
     atEnd_ = true;
+    CurrentChanged(); // the types may have changed
 }
 
 void TqbxCSVDataSet::Finalize()
@@ -108,6 +109,7 @@ void TqbxCSVDataSet::First()
     reader_->Rewind();
     hasPrevious_ = hasAhead_ = false;
     atEnd_ = !reader_->ReadRow(current_);
+    CurrentChanged();
 }
 
 void TqbxCSVDataSet::Next()
@@ -126,6 +128,7 @@ void TqbxCSVDataSet::Next()
     previous_ = std::move(current_);
     current_ = hasAhead_ ? std::move(ahead_) : std::move(next);
     hasAhead_ = false;
+    CurrentChanged();
 }
 
 // One step back, to the row before (a group footer shows the last record of its group).
@@ -139,6 +142,12 @@ void TqbxCSVDataSet::Prior()
     current_ = previous_;
     hasPrevious_ = false;
     atEnd_ = false;
+    CurrentChanged();
+}
+
+void TqbxCSVDataSet::CurrentChanged()
+{
+    values_.assign(current_.size(), std::nullopt);
 }
 
 bool TqbxCSVDataSet::Eof()
@@ -177,10 +186,23 @@ Variant TqbxCSVDataSet::GetValue(const std::string& field)
         throw EConvertError(Name() + ": no field '" + field + "' in " + FileName);
     if (static_cast<std::size_t>(i) >= current_.size())
         return Variant::Null(); // no row read: the file has none
-    const std::optional<std::string>& cell = current_[static_cast<std::size_t>(i)];
+    auto column = static_cast<std::size_t>(i);
+    if (types_[column] == TqbxCSVColumnType::Text) // a text is copied, which is all converting it takes
+        return Converted(column);
+    if (values_.size() != current_.size())
+        CurrentChanged();
+    std::optional<Variant>& value = values_[column];
+    if (!value)
+        value = Converted(column);
+    return *value;
+}
+
+Variant TqbxCSVDataSet::Converted(std::size_t column) const
+{
+    const std::optional<std::string>& cell = current_[column];
     if (!cell)
         return Variant::Null();
-    switch (types_[static_cast<std::size_t>(i)]) {
+    switch (types_[column]) {
     case TqbxCSVColumnType::Integer:
         return Variant(static_cast<std::int64_t>(std::stoll(*cell)));
     case TqbxCSVColumnType::Float:

@@ -42,6 +42,8 @@ public:
 private:
     int ColumnOf(const std::string& field) const; // -1 when there is none
     void OpenReader();
+    void CurrentChanged();
+    Variant Converted(std::size_t column) const; // the current record's cell as its column's type
 
     std::unique_ptr<CsvReader> reader_;
     std::vector<std::string> columns_;
@@ -49,6 +51,9 @@ private:
     mutable std::unordered_map<std::string, int> columnOfName_;
     std::vector<TqbxCSVColumnType> types_;
     CsvRow current_, previous_, ahead_; // ahead_: the row Prior stepped back from
+    // The current record's numbers and dates, each converted when first read: memos, totals and
+    // scripts read the same field several times a record.
+    std::vector<std::optional<Variant>> values_;
     bool atEnd_ = true, hasPrevious_ = false, hasAhead_ = false;
     int records_ = 0;
 };
