@@ -90,6 +90,9 @@ private:
     // and running sums of the line being measured.
     std::vector<int> charWidths_, measured_;
     std::vector<long long> sums_;
+    // Kept from text to text for their room: the advances of the lines drawn, the spaces of a line.
+    std::vector<int> lineAdvances_;
+    std::vector<std::size_t> spaces_;
     // The last line measured on the measuring canvas when its tags leave the measure to the font.
     struct LastMeasured
     {

@@ -84,7 +84,8 @@ void TqbxDrawText::DrawText(Canvas& canvas, int hAlign, int vAlign)
         ? RoundToInt((LineSpacing * ScaleY * (600.0L / canvas.DpiY() / PrintScale) * n + h * n)
             / (600.0L / canvas.DpiY() / PrintScale))
         : RoundToInt((LineSpacing * kUnit * n + h * n) / kUnit * ScaleY);
-    std::vector<int> advances(static_cast<std::size_t>(n), advance);
+    std::vector<int>& advances = lineAdvances_;
+    advances.assign(static_cast<std::size_t>(n), advance);
     if (Wysiwyg && n > 1)
         Distribute(advances, 0, static_cast<std::size_t>(n - 1), ideal - n * advance);
 
@@ -166,11 +167,13 @@ void TqbxDrawText::DrawTextLine(Canvas& canvas, int line, int hAlign, int width,
         x += RoundToInt(a / 2.0L * cosR);
         y -= RoundToInt(a / 2.0L * sinR);
     }
-    std::vector<std::size_t> spaces;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == u' ' || text[i] == u'\u00A0')
-            spaces.push_back(i);
-    if (hAlign == haBlock && !spaces.empty()) {
+    std::vector<std::size_t>& spaces = spaces_; // only justified lines spread their extra over spaces
+    spaces.clear();
+    if (hAlign == haBlock)
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u' ' || text[i] == u'\u00A0')
+                spaces.push_back(i);
+    if (!spaces.empty()) {
         extra = std::abs(width) - wt;
         int step = extra < 0 ? -1 : 1, magnitude = std::abs(extra);
         int each = magnitude / static_cast<int>(spaces.size()), rest = magnitude % static_cast<int>(spaces.size());
