@@ -29,6 +29,8 @@ std::string Padded(int value, int width)
 
 bool HasAmPm(std::string_view picture)
 {
+    if (picture.find_first_of("aA") == std::string_view::npos) // every marker starts with an A
+        return false;
     std::string upper = AsciiUpper(picture);
     return upper.find("AM/PM") != std::string::npos || upper.find("A/P") != std::string::npos
         || upper.find("AMPM") != std::string::npos;

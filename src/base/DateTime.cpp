@@ -43,15 +43,23 @@ DateParts CivilFromDays(long long z)
 const long long kSerialEpoch = DaysFromCivil(1899, 12, 30);
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-// Reads blanks-free fields of one to four digits separated by any of `separators`.
-bool ReadFields(std::string_view text, std::string_view separators, std::vector<int>& numbers)
+// Up to four numbers of a date or a time, as read.
+struct Fields
+{
+    int Values[4] = {};
+    std::size_t Count = 0;
+};
+
+// Reads blanks-free fields of one to four digits separated by any of `separators`; false for any other
+// text, and for more than four fields (no date or time has them).
+bool ReadFields(std::string_view text, std::string_view separators, Fields& fields)
 {
     int value = 0, digits = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || separators.find(text[i]) != std::string_view::npos) {
-            if (digits == 0)
+            if (digits == 0 || fields.Count == 4)
                 return false;
-            numbers.push_back(value);
+            fields.Values[fields.Count++] = value;
             value = digits = 0;
         } else if (text[i] >= '0' && text[i] <= '9' && digits < 4) {
             value = value * 10 + (text[i] - '0');
@@ -65,12 +73,13 @@ bool ReadFields(std::string_view text, std::string_view separators, std::vector<
 
 bool ReadDate(std::string_view text, TDateTime& serial)
 {
-    std::vector<int> n;
+    Fields n;
     bool iso = text.find('-') != std::string_view::npos;
-    std::string separators = iso ? "-" : std::string(1, SystemFormatSettings().DateSeparator) + "/";
-    if (!ReadFields(text, separators, n) || n.size() != 3)
+    const char local[2] = { SystemFormatSettings().DateSeparator, '/' };
+    std::string_view separators = iso ? std::string_view("-") : std::string_view(local, 2);
+    if (!ReadFields(text, separators, n) || n.Count != 3)
         return false;
-    int year = iso ? n[0] : n[2], month = n[1], day = iso ? n[2] : n[0];
+    int year = iso ? n.Values[0] : n.Values[2], month = n.Values[1], day = iso ? n.Values[2] : n.Values[0];
     std::size_t yearDigits = iso ? text.find('-') : text.size() - text.find_last_of(separators) - 1;
     if (yearDigits <= 2)
         year += year >= 50 ? 1900 : 2000;
@@ -79,10 +88,11 @@ bool ReadDate(std::string_view text, TDateTime& serial)
 
 bool ReadTime(std::string_view text, TDateTime& serial)
 {
-    std::vector<int> n;
-    if (!ReadFields(text, std::string(1, SystemFormatSettings().TimeSeparator), n) || n.size() < 2 || n.size() > 3)
+    Fields n;
+    const char separator = SystemFormatSettings().TimeSeparator;
+    if (!ReadFields(text, std::string_view(&separator, 1), n) || n.Count < 2 || n.Count > 3)
         return false;
-    return TryEncodeTime(n[0], n[1], n.size() == 3 ? n[2] : 0, 0, serial);
+    return TryEncodeTime(n.Values[0], n.Values[1], n.Count == 3 ? n.Values[2] : 0, 0, serial);
 }
 
 } // namespace

@@ -58,7 +58,10 @@ TEST(DateTime, TextForms)
     EXPECT_EQ(serial, 36526);
     ASSERT_TRUE(TryTextToDateTime("2000-01-01 06:00:00", serial));
     EXPECT_DOUBLE_EQ(serial, 36526.25);
-    for (const char* bad : { "", "1.1", "32.01.2000", "1.1.2000 25:00", "a.b.c", "10:61" }) {
+    ASSERT_TRUE(TryTextToDateTime("2/1/2000 12:30", serial));
+    EXPECT_DOUBLE_EQ(serial, 36527 + 12.5 / 24) << "the slash as well as the system's separator";
+    for (const char* bad : { "", "1.1", "32.01.2000", "1.1.2000 25:00", "a.b.c", "10:61", "1.1.2000.5", "1.2.3.4.5",
+             "1:2:3:4", "12345.1.2000" }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(TryTextToDateTime(bad, serial));
     }
