@@ -101,12 +101,18 @@ public:
 
 private:
     bool NextByte(char& c);
+    bool Buffered(); // false when the stream has no more bytes
+    // The rest of a tag that cannot be a comment, up to its '>', a buffered run at a time.
+    void ReadPlainTag(std::string& tag);
+    bool ReadTagOrComment(std::string& tag); // false for a comment, read to its end
+    bool SkipToTag();
 
     std::istream& in_;
     char buffer_[4096];
     std::size_t fill_ = 0, index_ = 0;
     std::int64_t position_ = 0; // of the next byte
     std::int64_t tagStart_ = 0;
+    std::string tag_; // the tag being read, kept for its room
     std::string lastTagName_;
     int depth_ = 0;
     bool truncated_ = false;

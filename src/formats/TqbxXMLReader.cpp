@@ -2,6 +2,7 @@
 #include "base/Unicode.h"
 #include "formats/TqbxXML.h"
 
+#include <cstring>
 #include <istream>
 
 namespace qbx {
@@ -13,18 +14,62 @@ TqbxXMLReader::TqbxXMLReader(std::istream& in)
     position_ = start < 0 ? 0 : start;
 }
 
-bool TqbxXMLReader::NextByte(char& c)
+bool TqbxXMLReader::Buffered()
 {
     if (index_ == fill_) {
         in_.read(buffer_, sizeof buffer_);
         fill_ = static_cast<std::size_t>(in_.gcount());
         index_ = 0;
-        if (fill_ == 0)
-            return false;
     }
+    return fill_ > 0;
+}
+
+bool TqbxXMLReader::NextByte(char& c)
+{
+    if (!Buffered())
+        return false;
     c = buffer_[index_++];
     ++position_;
     return true;
+}
+
+// Past the next '<'; false at the end of the stream.
+bool TqbxXMLReader::SkipToTag()
+{
+    while (Buffered()) {
+        const char* begin = buffer_ + index_;
+        const auto* open = static_cast<const char*>(std::memchr(begin, '<', fill_ - index_));
+        auto skipped = open ? static_cast<std::size_t>(open - begin) + 1 : fill_ - index_;
+        index_ += skipped;
+        position_ += static_cast<std::int64_t>(skipped);
+        if (open)
+            return true;
+    }
+    return false;
+}
+
+// Stored pages are read back tag by tag while a report is exported: copying a tag in runs rather than
+// byte by byte is a good part of reading it.
+void TqbxXMLReader::ReadPlainTag(std::string& tag)
+{
+    for (;;) {
+        if (!Buffered())
+            throw TqbxInvalidXMLException();
+        const char* begin = buffer_ + index_;
+        const char* end = buffer_ + fill_;
+        const char* stop = begin;
+        while (stop != end && *stop != '>' && *stop != '<')
+            ++stop;
+        tag.append(begin, stop);
+        auto taken = static_cast<std::size_t>(stop - begin) + (stop != end ? 1 : 0);
+        index_ += taken;
+        position_ += static_cast<std::int64_t>(taken);
+        if (stop == end)
+            continue;
+        if (*stop == '<')
+            throw TqbxInvalidXMLException();
+        return;
+    }
 }
 
 // A tag: bytes outside tags are skipped up to '<'; the tag runs to '>'. "<!--" starts a comment that ends
@@ -35,37 +80,14 @@ void TqbxXMLReader::ReadTag(std::string& name, std::string& text)
     name.clear();
     text.clear();
     for (;;) {
-        char c = 0;
-        do {
-            if (!NextByte(c))
-                return; // the end of the stream outside a tag: an empty token
-        } while (c != '<');
+        if (!SkipToTag())
+            return; // the end of the stream outside a tag: an empty token
         tagStart_ = position_ - 1;
-        std::string tag;
-        tag.reserve(64);
-        bool comment = false;
-        int hyphens = 0;
-        for (;;) {
-            if (!NextByte(c))
-                throw TqbxInvalidXMLException();
-            if (comment) {
-                if (c == '-')
-                    hyphens = hyphens == 2 ? 1 : hyphens + 1;
-                else if (c == '>' && hyphens == 2)
-                    break;
-                else
-                    hyphens = 0;
-                continue;
-            }
-            if (c == '>')
-                break;
-            if (c == '<')
-                throw TqbxInvalidXMLException();
-            tag += c;
-            if (tag.size() == 3 && tag == "!--")
-                comment = true;
-        }
-        if (comment)
+        std::string& tag = tag_;
+        tag.clear();
+        if (Buffered() && buffer_[index_] != '!') // only a tag that starts "!--" is a comment
+            ReadPlainTag(tag);
+        else if (!ReadTagOrComment(tag))
             continue;
         if (!tag.empty() && tag.back() == ' ')
             tag.pop_back();
@@ -74,6 +96,34 @@ void TqbxXMLReader::ReadTag(std::string& name, std::string& text)
         if (space != std::string::npos)
             text = tag.substr(space);
         return;
+    }
+}
+
+// The rest of a tag byte by byte; false for a comment, which is read to its end.
+bool TqbxXMLReader::ReadTagOrComment(std::string& tag)
+{
+    bool comment = false;
+    int hyphens = 0;
+    for (;;) {
+        char c = 0;
+        if (!NextByte(c))
+            throw TqbxInvalidXMLException();
+        if (comment) {
+            if (c == '-')
+                hyphens = hyphens == 2 ? 1 : hyphens + 1;
+            else if (c == '>' && hyphens == 2)
+                return false;
+            else
+                hyphens = 0;
+            continue;
+        }
+        if (c == '>')
+            return true;
+        if (c == '<')
+            throw TqbxInvalidXMLException();
+        tag += c;
+        if (tag.size() == 3 && tag == "!--")
+            comment = true;
     }
 }
 

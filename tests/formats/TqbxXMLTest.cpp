@@ -74,6 +74,12 @@ TEST(TqbxXMLDocument, ReadingRules)
     EXPECT_EQ(root.Items(1)->Prop("y"), "2");
     EXPECT_EQ(root.Items(2)->Count(), 0);
 
+    std::string wide(10000, 'w'); // tags longer than the reader's buffer, read across its ends
+    Read(doc, "<?xml?><r><first v=\"" + wide + "\"/><second v=\"" + wide + "\"></second></r>");
+    ASSERT_EQ(doc.Root().Count(), 2);
+    EXPECT_EQ(doc.Root().Items(1)->Name, "second");
+    EXPECT_EQ(doc.Root().Items(1)->Prop("v"), wide);
+
     Read(doc, "<?xml?><r><page><m/>"); // the stream ends before the root is closed
     ASSERT_EQ(doc.Root().Count(), 1);
     EXPECT_EQ(doc.Root().Items(0)->Count(), 1);
@@ -91,6 +97,7 @@ TEST(TqbxXMLDocument, MalformedTextIsRefusedKeepingWhatWasRead)
         { "< inside a tag", "<?xml?><a <b>" },
         { "end inside a tag", "<?xml?><a x=\"1" },
         { "end inside a comment", "<?xml?><a><!-- never closed" },
+        { "end right after <", "<?xml?><a><" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
