@@ -14,6 +14,22 @@ TqbxXMLReader::TqbxXMLReader(std::istream& in)
     position_ = start < 0 ? 0 : start;
 }
 
+namespace {
+
+// Where the attribute text holds ` ld="0"` (the name in any case); npos when it does not. Every item read
+// back is asked, so the text is searched as it is rather than lowered first.
+std::size_t DeferredMarker(std::string_view text)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
+        if (text.size() - at >= 7 && lower(text[at + 1]) == 'l' && lower(text[at + 2]) == 'd'
+            && text.substr(at + 3, 4) == "=\"0\"")
+            return at;
+    return std::string_view::npos;
+}
+
+} // namespace
+
 bool TqbxXMLReader::Buffered()
 {
     if (index_ == fill_) {
@@ -165,7 +181,7 @@ bool TqbxXMLReader::ReadItem(TqbxXMLItem& item, bool allowPartial)
         if (!lastTagName_.empty() && !SameText(lastTagName_, "/" + item.Name))
             throw TqbxInvalidXMLException();
     }
-    std::size_t marker = DeferredMarkers ? AsciiLower(item.Text).find(" ld=\"0\"") : std::string::npos;
+    std::size_t marker = DeferredMarkers ? DeferredMarker(item.Text) : std::string::npos;
     if (marker != std::string::npos) {
         item.Text.erase(marker, 7);
         if (allowPartial || KeepDeferredMarkers)
