@@ -131,7 +131,10 @@ public:
     void Flush();
 
 private:
-    void WriteLine(int level, const std::string& line);
+    // A line is its indent, what is appended to the buffer, and its end; items are written straight
+    // into the buffer (a page of a large report is unloaded this way while it is prepared).
+    void StartLine(int level);
+    void EndLine();
 
     std::ostream& out_;
     bool autoIndent_;

@@ -26,11 +26,14 @@ void TqbxXMLWriter::Flush()
     buffer_.clear();
 }
 
-void TqbxXMLWriter::WriteLine(int level, const std::string& line)
+void TqbxXMLWriter::StartLine(int level)
 {
     if (autoIndent_)
         buffer_.append(2 * static_cast<std::size_t>(level), ' ');
-    buffer_ += line;
+}
+
+void TqbxXMLWriter::EndLine()
+{
     if (autoIndent_)
         buffer_ += "\r\n";
     if (buffer_.size() > 4096)
@@ -39,7 +42,9 @@ void TqbxXMLWriter::WriteLine(int level, const std::string& line)
 
 void TqbxXMLWriter::WriteHeader(const std::string& header)
 {
-    WriteLine(0, header);
+    StartLine(0);
+    buffer_ += header;
+    EndLine();
 }
 
 void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
@@ -47,17 +52,26 @@ void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
     bool reloaded = !item.Loaded && item.Unloadable && item.Source;
     if (reloaded)
         ReloadXMLItem(item);
-    std::string line = "<" + item.Name;
-    if (!item.Text.empty())
-        line += item.Text.front() == ' ' ? item.Text : " " + item.Text;
+    StartLine(level);
+    buffer_ += '<';
+    buffer_ += item.Name;
+    if (!item.Text.empty()) {
+        if (item.Text.front() != ' ')
+            buffer_ += ' ';
+        buffer_ += item.Text;
+    }
     if (item.Unloadable)
-        line += " ld=\"0\"";
-    line += item.Count() > 0 ? ">" : "/>";
-    WriteLine(level, line);
+        buffer_ += " ld=\"0\"";
+    buffer_ += item.Count() > 0 ? ">" : "/>";
+    EndLine();
     if (item.Count() > 0) {
         for (int i = 0; i < item.Count(); ++i)
             WriteItem(*item.Items(i), level + 1);
-        WriteLine(level, "</" + item.Name + ">");
+        StartLine(level);
+        buffer_ += "</";
+        buffer_ += item.Name;
+        buffer_ += '>';
+        EndLine();
     }
     if (reloaded)
         item.Clear();
