@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qbx {
@@ -86,6 +87,27 @@ private:
     std::string selection_;
     const std::string* selectedResource_ = nullptr;
     double selectedSize_ = 0;
+    void SelectFont(const PdfFont& font, const std::string* resource, int fontId, double size);
+    // A text of one run as shown before: the glyph array (after "[<", through "]TJ") depends only on the
+    // font table, the text and its advances, since its adjustments are worked out from the run's start.
+    struct KnownRun
+    {
+        const QtGlyphs* Glyphs = nullptr;
+        std::u16string Text;
+        std::vector<int> Advances;
+        bool RightToLeft = false;
+        const PdfFont* Font = nullptr;
+        const std::string* Resource = nullptr;
+        int FontId = 0;
+        double Size = 0;
+        int FirstAt = 0; // the first glyph's place from where the text starts
+        std::string Array;
+    };
+    static constexpr std::size_t kKnownRuns = 4096;
+    std::unordered_map<std::size_t, KnownRun> knownRuns_;
+    std::unordered_set<std::size_t> runsSeenOnce_;
+    void KeepRun(std::size_t hash, KnownRun run);
+    void WriteKnownRun(const KnownRun& run, int origin, int baseline);
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.
     std::optional<TRect> clip_;
     std::vector<std::pair<std::optional<TRect>, int>> savedClips_;

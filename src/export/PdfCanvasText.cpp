@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace qbx {
@@ -62,16 +63,52 @@ void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOp
     }
 }
 
+namespace {
+
+std::size_t RunHash(const QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, bool rtl)
+{
+    std::size_t hash = std::hash<std::u16string_view> {}(text) ^ (reinterpret_cast<std::uintptr_t>(&glyphs) * 31);
+    for (int a : advances)
+        hash = hash * 1000003 + static_cast<std::size_t>(a);
+    return hash * 2 + (rtl ? 1 : 0);
+}
+
+} // namespace
+
+void PdfCanvas::SelectFont(const PdfFont& font, const std::string* resource, int fontId, double size)
+{
+    if (resource == selectedResource_ && size == selectedSize_)
+        return;
+    selectedResource_ = resource;
+    selectedSize_ = size;
+    fontsUsed_[*resource] = fontId;
+    selection_ = '/' + *resource + ' ';
+    AppendNumber(selection_, size);
+    selection_ += font.SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
+}
+
 // One text object; each run of one face is a positioned array whose adjustments put every glyph on
-// its whole-pixel position (the measured and the drawn text agree exactly).
+// its whole-pixel position (the measured and the drawn text agree exactly). The adjustments are worked
+// out from the run's own start, so a text of one run shows as the same array wherever it stands; such
+// arrays are kept (from a text's second showing on) and written again without walking the glyphs.
 void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x,
     int baseline, int start, bool rightToLeft)
 {
-    int runFace = -1;
+    std::size_t hash = RunHash(glyphs, text, advances, rightToLeft);
+    if (auto known = knownRuns_.find(hash); known != knownRuns_.end()) {
+        const KnownRun& run = known->second;
+        if (run.Glyphs == &glyphs && run.RightToLeft == rightToLeft && run.Text == text && run.Advances == advances) {
+            WriteKnownRun(run, x + start, baseline);
+            return;
+        }
+    }
+    int runFace = -1, runs = 0, runStart = 0;
     PdfFont* font = nullptr;
+    const PdfGlyphCode* first = nullptr;
     const std::string* resource = nullptr;
     double size = 1, expected = 0;
     bool open = false, thickened = false;
+    std::size_t arrayStart = 0, arrayEnd = 0;
     content_ += "BT\n";
     auto close = [&] {
         if (open)
@@ -92,14 +129,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         if (resource != code.Resource) {
             close();
             resource = code.Resource;
-            if (resource != selectedResource_ || size != selectedSize_) {
-                selectedResource_ = resource;
-                selectedSize_ = size;
-                fontsUsed_[*resource] = code.FontId;
-                selection_ = '/' + *resource + ' ';
-                AppendNumber(selection_, size);
-                selection_ += font->SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
-            }
+            SelectFont(*font, resource, code.FontId, size);
             if (font->SynthesizedBold() != thickened) {
                 // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
                 thickened = font->SynthesizedBold();
@@ -113,11 +143,16 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             AppendNumber(content_, static_cast<long long>(baseline));
             content_ += " Tm\n[<";
             open = true;
-            expected = at;
+            if (++runs == 1) {
+                first = &code;
+                arrayStart = content_.size();
+            }
+            runStart = at;
+            expected = 0;
         }
         // The adjustment in whole thousandths of the em; where it leaves the glyph (within half a
         // thousandth of the pixel) carries into the next one, so rounding never adds up along a line.
-        double shift = (expected - at) * 1000 / size;
+        double shift = (expected - (at - runStart)) * 1000 / size;
         auto adjust = static_cast<long long>(shift < 0 ? shift - 0.5 : shift + 0.5); // to the nearest
         char piece[32];
         char* end = piece;
@@ -132,6 +167,42 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         expected += code.Width * size / 1000;
     });
     close();
+    arrayEnd = content_.size();
+    if (thickened)
+        content_ += "0 Tr\n";
+    content_ += "ET\n";
+    if (runs == 1)
+        KeepRun(hash,
+            { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource, first->FontId, size,
+                runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) });
+}
+
+void PdfCanvas::KeepRun(std::size_t hash, KnownRun run)
+{
+    if (runsSeenOnce_.size() >= kKnownRuns * 4)
+        runsSeenOnce_.clear();
+    if (runsSeenOnce_.insert(hash).second)
+        return; // most texts that come once come only once (amounts, page numbers)
+    if (knownRuns_.size() >= kKnownRuns)
+        knownRuns_.clear();
+    knownRuns_.insert_or_assign(hash, std::move(run));
+}
+
+void PdfCanvas::WriteKnownRun(const KnownRun& run, int origin, int baseline)
+{
+    content_ += "BT\n";
+    SelectFont(*run.Font, run.Resource, run.FontId, run.Size);
+    bool thickened = run.Font->SynthesizedBold();
+    if (thickened) {
+        SetStroke(Font.Color, run.Size / 30, psSolid);
+        content_ += "2 Tr\n";
+    }
+    content_ += selection_;
+    AppendNumber(content_, static_cast<long long>(origin + run.FirstAt));
+    content_ += ' ';
+    AppendNumber(content_, static_cast<long long>(baseline));
+    content_ += " Tm\n[<";
+    content_ += run.Array;
     if (thickened)
         content_ += "0 Tr\n";
     content_ += "ET\n";

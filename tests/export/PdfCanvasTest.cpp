@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include <QImage>
@@ -96,26 +97,29 @@ TEST(PdfFile, NumbersAreShortAndExact)
     }
 }
 
-TEST(PdfCanvas, PopplerDrawsWhatTheScreenCanvasDraws)
+// Draws with `draw` on the PDF canvas and on the screen canvas, renders the PDF with poppler and expects
+// the two pictures to agree.
+void ExpectPopplerDrawsAsTheScreen(const std::string& name, const std::function<void(Canvas&)>& draw)
 {
     std::string folder = test::OutputFolder("export");
-    std::string pdf = folder + "/canvas.pdf", png = folder + "/canvas.png";
+    std::string pdf = folder + "/" + name + ".pdf", png = folder + "/" + name + ".png";
     {
         PdfDocument document(pdf, 96, false);
-        DrawSample(document.BeginPage(kSideMm, kSideMm));
+        draw(document.BeginPage(kSideMm, kSideMm));
         document.EndPage();
         document.Finish();
     }
     QtCanvas screen(kSide, kSide);
-    DrawSample(screen);
+    draw(screen);
     ASSERT_TRUE(screen.Image()->save(QString::fromStdString(png)));
     EXPECT_NE(
         test::ProgramOutput("qpdf --check " + pdf).find("No syntax or stream encoding errors"), std::string::npos);
-    ASSERT_EQ(test::ProgramOutput("pdftoppm -r 96 -png -singlefile " + pdf + " " + folder + "/canvas-poppler"), "");
+    ASSERT_EQ(
+        test::ProgramOutput("pdftoppm -r 96 -png -singlefile " + pdf + " " + folder + "/" + name + "-poppler"), "");
 
     QImage ours = screen.Image()->convertToFormat(QImage::Format_RGB32);
     QImage theirs
-        = QImage(QString::fromStdString(folder + "/canvas-poppler.png")).convertToFormat(QImage::Format_RGB32);
+        = QImage(QString::fromStdString(folder + "/" + name + "-poppler.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(ours.size(), theirs.size());
     // A pixel agrees when the other picture has a pixel of nearly its colour within one pixel of it:
     // edges of glyphs and curves are rasterised by two engines and may move by a pixel.
@@ -134,7 +138,31 @@ TEST(PdfCanvas, PopplerDrawsWhatTheScreenCanvasDraws)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             differing += !near(theirs, x, y, ours.pixel(x, y)) || !near(ours, x, y, theirs.pixel(x, y));
-    EXPECT_LT(differing, kSide * kSide / 100) << differing << " pixels differ; see " << folder << "/canvas*.png";
+    EXPECT_LT(differing, kSide * kSide / 100)
+        << differing << " pixels differ; see " << folder << "/" << name << "*.png";
+}
+
+TEST(PdfCanvas, PopplerDrawsWhatTheScreenCanvasDraws)
+{
+    ExpectPopplerDrawsAsTheScreen("canvas", DrawSample);
+}
+
+// A text shown again is written from the glyph array kept for it (from its third showing on): it must
+// still stand where it is drawn, plain, made-up bold (stroked as well) or right to left.
+TEST(PdfCanvas, TextsShownAgainStandWhereTheyAreDrawn)
+{
+    ExpectPopplerDrawsAsTheScreen("again", [](Canvas& c) {
+        for (int i = 0; i < 4; ++i) {
+            c.Font = { "Liberation Sans", -16, 0, 0, clBlack };
+            c.TextOut(5 + 25 * i, 5 + 25 * i, u"Again 42");
+            c.Font = { "DejaVu Math TeX Gyre", -16, fsBold, 0, clNavy };
+            c.TextOut(120 - 20 * i, 110 + 30 * i, u"Bold too");
+            TTextOutOptions rtl;
+            rtl.RightToLeft = true;
+            c.Font = { "Liberation Sans", -16, 0, 0, clMaroon };
+            c.TextOut(235, 5 + 25 * i, u"\u05E9\u05DC\u05D5\u05DD", rtl);
+        }
+    });
 }
 
 } // namespace
