@@ -106,6 +106,8 @@ private:
     static constexpr std::size_t kKnownRuns = 4096;
     std::unordered_map<std::size_t, KnownRun> knownRuns_;
     std::unordered_set<std::size_t> runsSeenOnce_;
+    const KnownRun* KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
+        const std::vector<int>& advances, bool rightToLeft) const;
     void KeepRun(std::size_t hash, KnownRun run);
     void WriteKnownRun(const KnownRun& run, int origin, int baseline);
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.

@@ -95,12 +95,9 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
     int baseline, int start, bool rightToLeft)
 {
     std::size_t hash = RunHash(glyphs, text, advances, rightToLeft);
-    if (auto known = knownRuns_.find(hash); known != knownRuns_.end()) {
-        const KnownRun& run = known->second;
-        if (run.Glyphs == &glyphs && run.RightToLeft == rightToLeft && run.Text == text && run.Advances == advances) {
-            WriteKnownRun(run, x + start, baseline);
-            return;
-        }
+    if (const KnownRun* known = KnownRunOf(hash, glyphs, text, advances, rightToLeft)) {
+        WriteKnownRun(*known, x + start, baseline);
+        return;
     }
     int runFace = -1, runs = 0, runStart = 0;
     PdfFont* font = nullptr;
@@ -175,6 +172,17 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         KeepRun(hash,
             { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource, first->FontId, size,
                 runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) });
+}
+
+const PdfCanvas::KnownRun* PdfCanvas::KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
+    const std::vector<int>& advances, bool rightToLeft) const
+{
+    auto known = knownRuns_.find(hash);
+    if (known == knownRuns_.end())
+        return nullptr;
+    const KnownRun& run = known->second;
+    bool same = run.Glyphs == &glyphs && run.RightToLeft == rightToLeft && run.Text == text && run.Advances == advances;
+    return same ? &run : nullptr;
 }
 
 void PdfCanvas::KeepRun(std::size_t hash, KnownRun run)
