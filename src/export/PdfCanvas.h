@@ -4,6 +4,7 @@
 // that shows them.
 #pragma once
 
+#include "base/RepeatCache.h"
 #include "platform/Canvas.h"
 #include "platform/qt/QtGlyphs.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace qbx {
@@ -103,12 +103,9 @@ private:
         int FirstAt = 0; // the first glyph's place from where the text starts
         std::string Array;
     };
-    static constexpr std::size_t kKnownRuns = 4096;
-    std::unordered_map<std::size_t, KnownRun> knownRuns_;
-    std::unordered_set<std::size_t> runsSeenOnce_;
+    RepeatCache<KnownRun> knownRuns_ { 4096 };
     const KnownRun* KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
-        const std::vector<int>& advances, bool rightToLeft) const;
-    void KeepRun(std::size_t hash, KnownRun run);
+        const std::vector<int>& advances, bool rightToLeft);
     void WriteKnownRun(const KnownRun& run, int origin, int baseline);
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.
     std::optional<TRect> clip_;

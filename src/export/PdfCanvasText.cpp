@@ -105,7 +105,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
     const std::string* resource = nullptr;
     double size = 1, expected = 0;
     bool open = false, thickened = false;
-    std::size_t arrayStart = 0, arrayEnd = 0;
+    std::size_t arrayStart = 0;
     content_ += "BT\n";
     auto close = [&] {
         if (open)
@@ -164,36 +164,24 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         expected += code.Width * size / 1000;
     });
     close();
-    arrayEnd = content_.size();
+    std::size_t arrayEnd = content_.size();
     if (thickened)
         content_ += "0 Tr\n";
     content_ += "ET\n";
     if (runs == 1)
-        KeepRun(hash,
-            { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource, first->FontId, size,
-                runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) });
+        knownRuns_.Offer(hash, [&] {
+            return KnownRun { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource,
+                first->FontId, size, runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) };
+        });
 }
 
 const PdfCanvas::KnownRun* PdfCanvas::KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
-    const std::vector<int>& advances, bool rightToLeft) const
+    const std::vector<int>& advances, bool rightToLeft)
 {
-    auto known = knownRuns_.find(hash);
-    if (known == knownRuns_.end())
-        return nullptr;
-    const KnownRun& run = known->second;
-    bool same = run.Glyphs == &glyphs && run.RightToLeft == rightToLeft && run.Text == text && run.Advances == advances;
-    return same ? &run : nullptr;
-}
-
-void PdfCanvas::KeepRun(std::size_t hash, KnownRun run)
-{
-    if (runsSeenOnce_.size() >= kKnownRuns * 4)
-        runsSeenOnce_.clear();
-    if (runsSeenOnce_.insert(hash).second)
-        return; // most texts that come once come only once (amounts, page numbers)
-    if (knownRuns_.size() >= kKnownRuns)
-        knownRuns_.clear();
-    knownRuns_.insert_or_assign(hash, std::move(run));
+    const KnownRun* run = knownRuns_.Find(hash);
+    bool same = run && run->Glyphs == &glyphs && run->RightToLeft == rightToLeft && run->Text == text
+        && run->Advances == advances;
+    return same ? run : nullptr;
 }
 
 void PdfCanvas::WriteKnownRun(const KnownRun& run, int origin, int baseline)

@@ -350,14 +350,11 @@ void TqbxDrawText::SetText(const TWideStrings& lines)
     key.WordWrap = WordWrap;
     key.WordBreak = WordBreak;
     key.Hash = HashOf(key);
-    auto known = layouts_.find(key);
-    if (known != layouts_.end()) {
-        Layout& layout = known->second;
-        Lines = layout.Lines;
-        Tags = layout.Tags;
-        plainText_ = layout.PlainText;
-        lastMeasured_ = layout.Measured;
-        layout.FoundAgain = true;
+    if (const Layout* known = layouts_.Find(key.Hash); known && known->Key == key) {
+        Lines = known->Lines;
+        Tags = known->Tags;
+        plainText_ = known->PlainText;
+        lastMeasured_ = known->Measured;
         return;
     }
     Lines.Clear();
@@ -378,24 +375,7 @@ void TqbxDrawText::SetText(const TWideStrings& lines)
             Lines.SetObjects(Lines.Count() - 1, 2);
         }
     }
-    KeepLayout(key);
-}
-
-void TqbxDrawText::KeepLayout(const LayoutKey& key)
-{
-    if (laidOutOnce_.size() >= kMaxLayouts * 4)
-        laidOutOnce_.clear(); // a long run of texts that never come again must not grow it without end
-    if (laidOutOnce_.insert(key.Hash).second)
-        return;
-    if (layouts_.size() >= kMaxLayouts) {
-        std::erase_if(layouts_, [](const auto& entry) { return !entry.second.FoundAgain; });
-        for (auto& entry : layouts_)
-            entry.second.FoundAgain = false;
-        laidOutOnce_.clear();
-        if (layouts_.size() >= kMaxLayouts / 2)
-            layouts_.clear(); // nearly all found again: start afresh rather than sweep again soon
-    }
-    layouts_.emplace(key, Layout { Lines, Tags, plainText_, lastMeasured_ });
+    layouts_.Offer(key.Hash, [&] { return Layout { key, Lines, Tags, plainText_, lastMeasured_ }; });
 }
 
 void TqbxDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak)

@@ -3,6 +3,7 @@
 // them at a height and draws the lines on any device at their measured widths.
 #pragma once
 
+#include "base/RepeatCache.h"
 #include "base/TWideStrings.h"
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
@@ -11,8 +12,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace qbx {
@@ -107,10 +106,9 @@ private:
         const TFontDesc& font, const std::u16string& text, const TqbxHTMLTags& tags, int spacing) const;
     LastMeasured lastMeasured_;
 
-    // Laid-out texts by everything their layout depends on. Pages repeat the same texts in the same
-    // memos (names, products, dates, headings), and laying a text out again costs several times more
-    // than finding it. A text is kept from the second time it is laid out (most amounts and page
-    // numbers come once); when the table is full, the layouts found again since the last sweep stay.
+    // Laid-out texts by everything their layout depends on: pages repeat the same texts in the same memos
+    // (names, products, dates, headings), and laying a text out again costs several times more than
+    // finding it.
     struct LayoutKey
     {
         std::size_t Hash = 0; // of the rest, made once
@@ -120,24 +118,17 @@ private:
         bool AllowTags = false, WordWrap = false, WordBreak = false;
         bool operator==(const LayoutKey&) const = default;
     };
-    struct LayoutKeyHash
-    {
-        std::size_t operator()(const LayoutKey& key) const { return key.Hash; }
-    };
     static std::size_t HashOf(const LayoutKey& key);
     struct Layout
     {
+        LayoutKey Key;
         TWideStrings Lines;
         TqbxHTMLTagsList Tags;
         std::u16string PlainText;
         LastMeasured Measured;
-        bool FoundAgain = false;
     };
-    static constexpr std::size_t kMaxLayouts = 1024;
-    std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts_;
-    std::unordered_set<std::size_t> laidOutOnce_; // the hashes of keys laid out once since the last sweep
+    RepeatCache<Layout> layouts_ { 1024 };
     LayoutKey lookup_;
-    void KeepLayout(const LayoutKey& key);
     bool busy_ = false;
 };
 
