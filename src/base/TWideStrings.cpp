@@ -101,6 +101,15 @@ std::string TWideStrings::JoinedUtf8() const
     return text;
 }
 
+namespace {
+
+bool IsLineBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\u2028';
+}
+
+} // namespace
+
 void TWideStrings::SetText(const std::u16string& text)
 {
     lines_.clear();
@@ -108,7 +117,7 @@ void TWideStrings::SetText(const std::u16string& text)
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c != u'\r' && c != u'\n' && c != u'\u2028')
+        if (!IsLineBreak(c))
             continue;
         Add(text.substr(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
@@ -121,9 +130,7 @@ void TWideStrings::SetText(const std::u16string& text)
 
 void TWideStrings::SetText(std::u16string&& text)
 {
-    bool oneLine
-        = std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\u2028'; });
-    if (!oneLine) {
+    if (std::any_of(text.begin(), text.end(), IsLineBreak)) {
         SetText(static_cast<const std::u16string&>(text));
         return;
     }

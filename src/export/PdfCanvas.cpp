@@ -61,7 +61,7 @@ std::string PdfCanvas::ResourceDictionary() const
         out += kind;
         out += "<<";
         for (const auto& [name, id] : used)
-            out += "/" + name + " " + std::to_string(id) + " 0 R";
+            out += "/" + name + " " + Reference(id);
         out += ">>";
     };
     entries("/Font", fontsUsed_);

@@ -48,7 +48,7 @@ int PdfCanvas::ImageObject(const RasterImage& image)
         int maskId = resources_.File.Reserve();
         resources_.File.WriteStream(
             maskId, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceGray/BitsPerComponent 8", alpha);
-        mask = "/SMask " + std::to_string(maskId) + " 0 R";
+        mask = "/SMask " + Reference(maskId);
     }
     resources_.File.WriteStream(
         id, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceRGB/BitsPerComponent 8" + mask, rgb);

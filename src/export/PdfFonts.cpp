@@ -243,7 +243,7 @@ void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
         drawing += "f\n";
         int proc = file_.Reserve();
         file_.WriteStream(proc, "", drawing);
-        names += "/g" + std::to_string(i + 1) + " " + std::to_string(proc) + " 0 R";
+        names += "/g" + std::to_string(i + 1) + " " + Reference(proc);
         AppendNumber(widths, used.Width);
         widths += ' ';
         if (used.CodePoint != 0)
@@ -255,10 +255,10 @@ void PdfFont::WriteOutlineBlock(const OutlineBlock& block) const
     file_.WriteObject(procs, "<<" + names + ">>");
     file_.WriteStream(toUnicode, "", ToUnicodeMap(1, characters));
     file_.WriteObject(block.Id,
-        "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]/CharProcs "
-            + std::to_string(procs) + " 0 R/Encoding<</Type/Encoding/Differences[" + differences
-            + "]>>/FirstChar 1/LastChar " + std::to_string(block.Glyphs.size()) + "/Widths[" + widths
-            + "]/Resources<<>>/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
+        "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]/CharProcs " + Reference(procs)
+            + "/Encoding<</Type/Encoding/Differences[" + differences + "]>>/FirstChar 1/LastChar "
+            + std::to_string(block.Glyphs.size()) + "/Widths[" + widths + "]/Resources<<>>/ToUnicode "
+            + Reference(toUnicode) + ">>");
 }
 
 void PdfFont::Write() const
@@ -280,13 +280,12 @@ void PdfFont::Write() const
     std::string name;
     AppendName(name, base);
     file.WriteObject(id_,
-        "<</Type/Font/Subtype/Type0/BaseFont" + name + "/Encoding/Identity-H/DescendantFonts["
-            + std::to_string(descendant) + " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
+        "<</Type/Font/Subtype/Type0/BaseFont" + name + "/Encoding/Identity-H/DescendantFonts[" + Reference(descendant)
+            + "]/ToUnicode " + Reference(toUnicode) + ">>");
     file.WriteObject(descendant,
         std::string("<</Type/Font/Subtype/") + (trueType_ ? "CIDFontType2" : "CIDFontType0") + "/BaseFont" + name
             + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
-            + std::to_string(descriptor) + " 0 R" + (trueType_ ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths()
-            + ">>");
+            + Reference(descriptor) + (trueType_ ? "/CIDToGIDMap/Identity" : "") + "/W" + Widths() + ">>");
 
     const QByteArray& head = head_;
     double unit = 1000.0 / std::max(1.0, face_.unitsPerEm());
@@ -303,7 +302,7 @@ void PdfFont::Write() const
     AppendNumber(metrics, std::round(face_.capHeight()));
     file.WriteObject(descriptor,
         "<</Type/FontDescriptor/FontName" + name + "/Flags 4/FontBBox[" + box + "]/ItalicAngle 0" + metrics
-            + "/StemV 80" + (trueType_ ? "/FontFile2 " : "/FontFile3 ") + std::to_string(programId) + " 0 R>>");
+            + "/StemV 80" + (trueType_ ? "/FontFile2 " : "/FontFile3 ") + Reference(programId) + ">>");
     file.WriteStream(programId,
         trueType_ ? "/Length1 " + std::to_string(program.size()) : std::string("/Subtype/OpenType"), program);
     file.WriteStream(toUnicode, "", ToUnicode());

@@ -17,8 +17,6 @@ class QPaintDevice;
 
 namespace qbx {
 
-class QtGlyphs;
-
 class QtCanvas : public MeasuredWithQtGlyphs<BitmapCanvas>
 {
 public:
