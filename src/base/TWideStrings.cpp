@@ -130,8 +130,17 @@ void TWideStrings::SetText(const std::u16string& text)
 
 void TWideStrings::SetText(std::u16string&& text)
 {
-    if (std::any_of(text.begin(), text.end(), IsLineBreak)) {
-        SetText(static_cast<const std::u16string&>(text));
+    // Memo texts end in the line break their template's text ends in: one line still, cut off in place.
+    auto lineBreak = std::find_if(text.begin(), text.end(), IsLineBreak);
+    if (lineBreak != text.end()) {
+        bool crLf = *lineBreak == u'\r' && lineBreak + 1 != text.end() && lineBreak[1] == u'\n';
+        if (lineBreak + (crLf ? 2 : 1) != text.end()) {
+            SetText(static_cast<const std::u16string&>(text));
+            return;
+        }
+        text.erase(lineBreak, text.end());
+        lines_.clear();
+        Add(std::move(text)); // even when empty: a lone line break is one empty line
         return;
     }
     lines_.clear();
