@@ -3,6 +3,8 @@
 
 #include "platform/qt/QtConvert_p.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -17,23 +19,33 @@ QtGlyphs& QtGlyphs::Of(const TFontDesc& font)
 {
     using Key = std::tuple<std::string, int, int, int>;
     static std::map<Key, std::unique_ptr<QtGlyphs>> tables;
-    // Text is measured and drawn run after run in one font: the last table answers most calls.
-    static QtGlyphs* last = nullptr;
-    static Key lastKey;
-    if (last && font.Height == std::get<1>(lastKey) && font.Style == std::get<2>(lastKey)
-        && font.Charset == std::get<3>(lastKey) && font.Name == std::get<0>(lastKey))
-        return *last;
+    // Text is measured and drawn run after run in a few fonts (a band's memos in turn): the tables used
+    // last answer most calls, compared field by field without making a key.
+    static std::array<QtGlyphs*, 8> recent {};
+    for (std::size_t i = 0; i < recent.size() && recent[i]; ++i)
+        if (recent[i]->IsFor(font)) {
+            std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return *recent[0];
+        }
     Key key { font.Name, font.Height, font.Style, font.Charset };
     auto found = tables.find(key);
     if (found == tables.end())
         found = tables.emplace(key, std::unique_ptr<QtGlyphs>(new QtGlyphs(font))).first;
-    last = found->second.get();
-    lastKey = key;
-    return *last;
+    std::rotate(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = found->second.get();
+    return *recent[0];
+}
+
+bool QtGlyphs::IsFor(const TFontDesc& font) const
+{
+    return font.Height == described_.Height && font.Style == described_.Style && font.Charset == described_.Charset
+        && font.Name == described_.Name;
 }
 
 QtGlyphs::QtGlyphs(const TFontDesc& font)
-    : font_(ToQFont(font))
+    : described_(font)
+    , font_(ToQFont(font))
 {
     QFontMetrics m(font_);
     int height = m.ascent() + m.descent();

@@ -51,6 +51,8 @@ public:
 
 private:
     explicit QtGlyphs(const TFontDesc& font);
+    // Whether this is the table of the font (its name, height, style and charset).
+    bool IsFor(const TFontDesc& font) const;
     // Advance and Glyph beyond the direct tables, or the first time a character is asked for.
     int LookUpAdvance(char32_t codePoint);
     QtGlyph LookUpGlyph(char32_t codePoint);
@@ -60,6 +62,7 @@ private:
     // index.
     static constexpr char32_t kDirectCodes = 0x800;
 
+    TFontDesc described_;
     QFont font_;
     TFontMetrics metrics_;
     std::vector<int> directAdvances_; // -1 until measured
