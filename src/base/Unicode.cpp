@@ -154,6 +154,17 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
+std::size_t HashIgnoringCase(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037u; // FNV-1a over the upper-case letters
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

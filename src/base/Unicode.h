@@ -23,6 +23,18 @@ std::size_t Utf8Offset(std::string_view text, std::size_t index);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
+// Hashing and equality of names without regard to ASCII case, for hash maps looked up by any spelling.
+std::size_t HashIgnoringCase(std::string_view text);
+struct IgnoringCaseHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return HashIgnoringCase(text); }
+};
+struct IgnoringCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 // Replaces the first occurrence of `marker` (ASCII letters in any case) by `by`; false when there is none.
 bool ReplaceFirstIgnoringCase(std::string& text, std::string_view marker, std::string_view by);
 

@@ -127,7 +127,9 @@ bool TqbxReport::DoGetValue(const std::string& name, Variant& value)
         value = qbxGlobalVariables().Get(name);
         return true;
     }
-    if (auto* variable = script_ ? dynamic_cast<TksVariable*>(script_->LookupLocal(name)) : nullptr) {
+    // No script name starts with '<': a lone field reference (as totals are written) skips the lookup.
+    bool scriptName = script_ && !name.starts_with('<');
+    if (auto* variable = scriptName ? dynamic_cast<TksVariable*>(script_->LookupLocal(name)) : nullptr) {
         variable->GetValue(value);
         return true;
     }

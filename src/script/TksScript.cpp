@@ -210,33 +210,10 @@ int TksScript::LowerBound(std::string_view key) const
     return static_cast<int>(it - items_.begin());
 }
 
-namespace {
-
-// Orders an upper-case key against a name as if the name were upper case too, without making it so:
-// lookups happen for every name an expression reads.
-int CompareUpper(std::string_view key, std::string_view name)
-{
-    std::size_t n = std::min(key.size(), name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        char a = key[i], b = name[i];
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
-    }
-    return key.size() < name.size() ? -1 : key.size() > name.size() ? 1 : 0;
-}
-
-} // namespace
-
 TksCustomVariable* TksScript::LookupLocal(std::string_view name) const
 {
-    auto it = std::lower_bound(items_.begin(), items_.end(), name,
-        [](const Entry& e, std::string_view n) { return CompareUpper(e.key, n) < 0; });
-    for (; it != items_.end() && CompareUpper(it->key, name) == 0; ++it)
-        if (auto* variable = dynamic_cast<TksCustomVariable*>(it->item))
-            return variable;
-    return nullptr;
+    auto found = variables_.find(name);
+    return found == variables_.end() ? nullptr : found->second;
 }
 
 TksCustomVariable* TksScript::Lookup(std::string_view name) const
@@ -256,9 +233,29 @@ void TksScript::Insert(const std::string& name, TksItemList* item, bool owned)
 {
     std::string key = AsciiUpper(name);
     int at = LowerBound(key);
+    auto* variable = dynamic_cast<TksCustomVariable*>(item);
+    if (variable) // it goes before the entries of its key: it is the one the key finds now
+        variables_.insert_or_assign(key, variable);
     items_.insert(items_.begin() + at, Entry { name, std::move(key), item, owned });
-    if (auto* variable = dynamic_cast<TksCustomVariable*>(item); variable && owned)
+    if (variable && owned)
         variable->RegisteredBy = OwnerMarker;
+}
+
+TksScript::Entry TksScript::EraseAt(std::size_t index)
+{
+    Entry entry = std::move(items_[index]);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    auto indexed = variables_.find(entry.key);
+    if (indexed == variables_.end() || indexed->second != entry.item)
+        return entry;
+    variables_.erase(indexed);
+    for (std::size_t i = static_cast<std::size_t>(LowerBound(entry.key));
+         i < items_.size() && items_[i].key == entry.key; ++i)
+        if (auto* next = dynamic_cast<TksCustomVariable*>(items_[i].item)) {
+            variables_.emplace(entry.key, next);
+            break;
+        }
+    return entry;
 }
 
 TksItemList* TksScript::AddItem(const std::string& name, std::unique_ptr<TksItemList> item)
@@ -277,15 +274,14 @@ void TksScript::RemoveItem(const TksItemList* item)
 {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i].item == item) {
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+            EraseAt(i);
             return;
         }
 }
 
 void TksScript::FreeAt(std::size_t index)
 {
-    Entry entry = std::move(items_[index]);
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    Entry entry = EraseAt(index);
     if (entry.owned)
         delete entry.item;
 }

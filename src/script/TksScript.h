@@ -3,6 +3,7 @@
 // scopes (each a TksScript whose ParentScope is the declaring scope).
 #pragma once
 
+#include "base/Unicode.h"
 #include "script/TksItems.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qbx {
@@ -162,8 +164,13 @@ private:
     int LowerBound(std::string_view key) const;
     void Insert(const std::string& name, TksItemList* item, bool owned);
     void FreeAt(std::size_t index);
+    // Erases an entry and, when it was the variable its name finds, finds that name's next variable.
+    Entry EraseAt(std::size_t index);
 
     std::vector<Entry> items_;
+    // The first variable of each key in `items_` (what LookupLocal answers): expressions look names up
+    // record after record, and a hash finds them without walking the sorted list.
+    std::unordered_map<std::string, TksCustomVariable*, IgnoringCaseHash, IgnoringCaseEqual> variables_;
     std::unique_ptr<TksStatement> main_;
     TksScript* root_;
     int callDepth_ = 0;
