@@ -15,16 +15,25 @@
 namespace qbx {
 namespace {
 
-std::string Padded(int value, int width)
+// Appends the value with at least `width` digits (zeros in front); a negative value keeps its sign first.
+void AppendPadded(std::string& out, int value, int width)
 {
     char buffer[16];
     if (value < 0) {
         std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-        return buffer;
+        out += buffer;
+        return;
     }
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     auto digits = static_cast<int>(end - buffer);
-    return std::string(static_cast<std::size_t>(std::max(width - digits, 0)), '0') + std::string(buffer, end);
+    out.append(static_cast<std::size_t>(std::max(width - digits, 0)), '0');
+    out.append(buffer, end);
+}
+
+// Picture letters are ASCII; other bytes (parts of UTF-8 characters) are literal text, whatever the locale.
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool HasAmPm(std::string_view picture)
@@ -53,9 +62,9 @@ public:
         bool lastWasHour = false;
         for (std::size_t i = 0; i < picture.size();) {
             char c = picture[i];
-            char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            char lower = LowerAscii(c);
             std::size_t run = 1;
-            while (i + run < picture.size() && std::tolower(static_cast<unsigned char>(picture[i + run])) == lower)
+            while (i + run < picture.size() && LowerAscii(picture[i + run]) == lower)
                 ++run;
             if (c == '"' || c == '\'') {
                 std::size_t end = picture.find(c, i + 1);
@@ -75,31 +84,31 @@ public:
                 break;
             case 'm':
                 if (lastWasHour && run <= 2)
-                    out += run == 2 ? Padded(time_.Minute, 2) : std::to_string(time_.Minute);
+                    AppendPadded(out, time_.Minute, run == 2 ? 2 : 1);
                 else if (run >= 4)
                     out += fs.LongMonthNames[static_cast<std::size_t>(date_.Month - 1)];
                 else if (run == 3)
                     out += fs.ShortMonthNames[static_cast<std::size_t>(date_.Month - 1)];
                 else
-                    out += run == 2 ? Padded(date_.Month, 2) : std::to_string(date_.Month);
+                    AppendPadded(out, date_.Month, run == 2 ? 2 : 1);
                 break;
             case 'y':
-                out += run <= 2 ? Padded(date_.Year % 100, 2) : Padded(date_.Year, 4);
+                AppendPadded(out, run <= 2 ? date_.Year % 100 : date_.Year, run <= 2 ? 2 : 4);
                 break;
             case 'h': {
                 int hour = twelveHour ? (time_.Hour % 12 == 0 ? 12 : time_.Hour % 12) : time_.Hour;
-                out += run >= 2 ? Padded(hour, 2) : std::to_string(hour);
+                AppendPadded(out, hour, run >= 2 ? 2 : 1);
                 wasHour = true;
                 break;
             }
             case 'n':
-                out += run >= 2 ? Padded(time_.Minute, 2) : std::to_string(time_.Minute);
+                AppendPadded(out, time_.Minute, run >= 2 ? 2 : 1);
                 break;
             case 's':
-                out += run >= 2 ? Padded(time_.Second, 2) : std::to_string(time_.Second);
+                AppendPadded(out, time_.Second, run >= 2 ? 2 : 1);
                 break;
             case 'z':
-                out += run >= 3 ? Padded(time_.Millisecond, 3) : std::to_string(time_.Millisecond);
+                AppendPadded(out, time_.Millisecond, run >= 3 ? 3 : 1);
                 break;
             case 't':
                 if (depth < 2)
@@ -113,13 +122,13 @@ public:
                 }
                 break;
             case '/':
-                out += std::string(run, fs.DateSeparator);
+                out.append(run, fs.DateSeparator);
                 break;
             case ':':
-                out += std::string(run, fs.TimeSeparator);
+                out.append(run, fs.TimeSeparator);
                 break;
             default:
-                out += std::string(picture.substr(i, run));
+                out += picture.substr(i, run);
                 break;
             }
             if (std::isalpha(static_cast<unsigned char>(lower)))
@@ -133,12 +142,12 @@ private:
     void Day(std::size_t run, std::string& out, int depth)
     {
         const FormatSettings& fs = SystemFormatSettings();
+        if (run <= 2) {
+            AppendPadded(out, date_.Day, static_cast<int>(run));
+            return;
+        }
         std::size_t weekday = static_cast<std::size_t>(DayOfWeek(serial_) - 1);
-        if (run == 1)
-            out += std::to_string(date_.Day);
-        else if (run == 2)
-            out += Padded(date_.Day, 2);
-        else if (run == 3)
+        if (run == 3)
             out += fs.ShortDayNames[weekday];
         else if (run == 4)
             out += fs.LongDayNames[weekday];

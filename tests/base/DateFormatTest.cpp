@@ -16,6 +16,10 @@ TEST(DateFormat, Pictures)
     } rows[] = {
         { "dd.mm.yyyy", "08.03.2009" },
         { "d.m.yy", "8.3.09" },
+        { "DD.MM.YY", "08.03.09" }, // letters in either case
+        { "d\xC2\xB7m",
+            "8\xC2\xB7"
+            "3" }, // a character outside ASCII is literal text
         { "dddd, d mmmm yyyy", "Sunday, 8 March 2009" },
         { "ddd mmm", "Sun Mar" },
         { "hh:nn:ss.zzz", "15:58:20.125" },
