@@ -16,12 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 
 #include <QApplication>
 
 namespace {
 
-// Sorted by region, as a grouped list needs its data; the same rows every run.
+// Sorted by region, as a grouped list needs its data; the same rows every run. Dates are written as
+// YYYY-MM-DD, as in the sample's data, so the column reads as dates.
 void WriteSalesCsv(const std::string& fileName, int records)
 {
     static const char* regions[] = { "East", "North", "South", "West" };
@@ -34,8 +36,8 @@ void WriteSalesCsv(const std::string& fileName, int records)
     for (int i = 0; i < records; ++i) {
         seed = seed * 1103515245u + 12345u;
         out << regions[i * 4 / records] << ',' << customers[seed % 8] << ',' << products[(seed >> 8) % 6] << ",2026-"
-            << 1 + (seed >> 12) % 12 << '-' << 1 + (seed >> 16) % 28 << ',' << (seed >> 4) % 250000 / 100 << '.'
-            << (seed >> 3) % 90 + 10 << '\n';
+            << std::setfill('0') << std::setw(2) << 1 + (seed >> 12) % 12 << '-' << std::setw(2)
+            << 1 + (seed >> 16) % 28 << ',' << (seed >> 4) % 250000 / 100 << '.' << (seed >> 3) % 90 + 10 << '\n';
     }
 }
 

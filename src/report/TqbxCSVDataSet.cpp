@@ -26,9 +26,43 @@ bool IsFloat(const std::string& text)
 }
 
 // YYYY-MM-DD, optionally followed by a blank or "T" and HH:MM or HH:MM:SS.
+// The `count` digits at `from` as a number; false when one of them is not a digit.
+bool ReadDigits(std::string_view text, std::size_t from, std::size_t count, int& value)
+{
+    value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// The plain forms (YYYY-MM-DD, then a blank or "T", HH:MM and :SS), read without sscanf: every
+// record's date passes here, and sscanf costs far more than the date. False for any other text.
+bool ReadPlainDate(std::string_view text, int& y, int& m, int& d, int& h, int& n, int& s)
+{
+    std::size_t size = text.size();
+    if (size != 10 && size != 16 && size != 19)
+        return false;
+    bool date = ReadDigits(text, 0, 4, y) && text[4] == '-' && ReadDigits(text, 5, 2, m) && text[7] == '-'
+        && ReadDigits(text, 8, 2, d);
+    if (!date || size == 10)
+        return date;
+    return (text[10] == ' ' || text[10] == 'T') && ReadDigits(text, 11, 2, h) && text[13] == ':'
+        && ReadDigits(text, 14, 2, n) && (size == 16 || (text[16] == ':' && ReadDigits(text, 17, 2, s)));
+}
+
 bool ParseDate(const std::string& text, TDateTime& serial)
 {
     int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
+    if (ReadPlainDate(text, y, m, d, h, n, s)) {
+        TDateTime date = 0, time = 0;
+        if (!TryEncodeDate(y, m, d, date) || (text.size() > 10 && !TryEncodeTime(h, n, s, 0, time)))
+            return false;
+        serial = date + time;
+        return true;
+    }
     char rest = 0;
     int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%*[ T]%2d:%2d:%2d%c", &y, &m, &d, &h, &n, &s, &rest);
     bool shape = text.size() >= 10 && text[4] == '-' && text[7] == '-'

@@ -80,6 +80,35 @@ TEST(TqbxCSVDataSet, DelimitersAreFoundAndColumnsTyped)
     }
 }
 
+TEST(TqbxCSVDataSet, DateCellsAreReadOnlyInTheirPlainForms)
+{
+    struct Row
+    {
+        const char* cell;
+        TDateTime date; // 0: the column is text
+    };
+    const Row rows[] = {
+        { "2026-03-05", EncodeDate(2026, 3, 5) },
+        { "2026-03-05T08:15:30", EncodeDate(2026, 3, 5) + EncodeTime(8, 15, 30, 0) },
+        { "2026-03-05 08:15", EncodeDate(2026, 3, 5) + EncodeTime(8, 15, 0, 0) },
+        { "2026-02-30", 0 }, // no such day
+        { "2026-03-05 24:00", 0 }, // no such hour
+        { "2026-3-5", 0 }, // month and day need two digits
+        { "2026-03-05 08:15:30x", 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cell);
+        TqbxCSVDataSet data;
+        data.FileName = WriteCsv("dates.csv", std::string("Day\n") + row.cell + "\n");
+        data.First();
+        EXPECT_EQ(data.ColumnType("Day"), row.date ? TqbxCSVColumnType::Date : TqbxCSVColumnType::Text);
+        if (row.date)
+            EXPECT_EQ(data.GetValue("Day").AsDateTime(), row.date);
+        else
+            EXPECT_EQ(data.GetValue("Day").AsString(), row.cell);
+    }
+}
+
 TEST(TqbxCSVDataSet, PriorStepsBackOneRecord)
 {
     TqbxCSVDataSet data;
