@@ -167,7 +167,7 @@ TqbxComponent* TqbxPreviewPages::SourceObject(const std::string& shortName) cons
 // Pages and objects.
 
 // Past the memory the options allow, the finished pages are unloaded: to the temporary file with the
-// file cache, else to their text form in memory, a fraction of the size of their item trees.
+// file cache, else to a buffer in memory; packed, they take a fraction of the size of their item trees.
 void TqbxPreviewPages::CheckMemory()
 {
     if (XMLSize <= static_cast<std::size_t>(std::max(Report.EngineOptions.MaxMemSize, 0)) * 1048576u)

@@ -65,8 +65,10 @@ public:
     // Frees the children; an Unloadable item is then no longer Loaded.
     void Clear();
 
-    // Which stream holds the children of an unloaded item (set by the document).
+    // Which stream holds the children of an unloaded item (set by the document), and whether they are
+    // packed there (the document's own unloading) rather than XML (a prepared report's file).
     std::istream* Source = nullptr;
+    bool Packed = false;
 
 private:
     std::unique_ptr<TqbxXMLItem> Release(TqbxXMLItem* child);
@@ -151,7 +153,7 @@ public:
     bool AutoIndent = false;
     std::string TempDir; // folder of the temporary file; empty = the system temporary folder
     // Unloaded items go to a buffer in memory instead of the temporary file (decided at the first
-    // unload): their text form takes a fraction of the memory of their item trees.
+    // unload): packed, they take a fraction of the memory of their item trees.
     bool UnloadToMemory = false;
     // Items read whole keep their deferred-loading mark (prepared reports save back byte for byte).
     bool KeepDeferredMarkers = false;
@@ -183,5 +185,12 @@ private:
 
 // Reads an unloaded item back from its source stream (shared by the document and the writer).
 void ReloadXMLItem(TqbxXMLItem& item);
+
+// The children of an item in a packed form (sizes and bytes, no markup), in which the document keeps
+// the items it unloads: written and read back at a fraction of the cost of XML.
+void PackChildren(TqbxXMLItem& item, std::string& out);
+// Adds the children packed by PackChildren to `item`; raises TqbxInvalidXMLException when the bytes
+// are not one whole packed form.
+void UnpackChildren(std::string_view packed, TqbxXMLItem& item);
 
 } // namespace qbx

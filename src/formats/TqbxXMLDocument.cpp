@@ -77,6 +77,43 @@ void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
         item.Clear();
 }
 
+namespace {
+
+// The packed children are preceded by their size (8 bytes, little-endian).
+void WritePackedItem(std::ostream& out, TqbxXMLItem& item)
+{
+    std::string packed(8, '\0');
+    PackChildren(item, packed);
+    std::uint64_t size = packed.size() - 8;
+    for (int i = 0; i < 8; ++i)
+        packed[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
+}
+
+void ReloadPackedItem(std::istream& in, TqbxXMLItem& item)
+{
+    unsigned char head[8] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i)
+        size = (size << 8) | head[i];
+    std::streampos start = in.tellg();
+    in.seekg(0, std::ios::end);
+    std::streamoff left = in.tellg() - start;
+    in.seekg(start);
+    if (!in || left < 0 || size > static_cast<std::uint64_t>(left))
+        throw EFileError("Cannot read an unloaded page back from the temporary file");
+    std::string packed(static_cast<std::size_t>(size), '\0');
+    in.read(packed.data(), static_cast<std::streamsize>(packed.size()));
+    if (!in)
+        throw EFileError("Cannot read an unloaded page back from the temporary file");
+    item.Clear();
+    UnpackChildren(packed, item);
+    item.Loaded = true;
+}
+
+} // namespace
+
 void ReloadXMLItem(TqbxXMLItem& item)
 {
     if (item.Loaded || !item.Unloadable || !item.Source)
@@ -84,6 +121,10 @@ void ReloadXMLItem(TqbxXMLItem& item)
     std::istream& in = *item.Source;
     in.clear();
     in.seekg(item.Offset);
+    if (item.Packed) {
+        ReloadPackedItem(in, item);
+        return;
+    }
     TqbxXMLReader reader(in);
     std::string text = item.Text;
     item.Clear();
@@ -175,15 +216,13 @@ void TqbxXMLDocument::UnloadItem(TqbxXMLItem& item)
     temp_->clear();
     temp_->seekp(0, std::ios::end);
     std::int64_t offset = temp_->tellp();
-    {
-        TqbxXMLWriter writer(*temp_, false);
-        writer.WriteItem(item);
-    }
+    WritePackedItem(*temp_, item);
     temp_->flush();
     if (!*temp_)
         throw EFileError("Cannot write the temporary file " + tempName_);
     item.Offset = offset;
     item.Source = temp_.get();
+    item.Packed = true;
     item.Clear();
 }
 

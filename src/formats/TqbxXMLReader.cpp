@@ -190,6 +190,7 @@ bool TqbxXMLReader::ReadItem(TqbxXMLItem& item, bool allowPartial)
             item.Clear();
             item.Offset = start;
             item.Source = &in_;
+            item.Packed = false;
         }
     }
     return false;

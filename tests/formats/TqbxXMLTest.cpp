@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,69 @@ TEST(TqbxXMLDocument, DeferredLoading)
     EXPECT_EQ(p1.Items(0)->Prop("t"), "a");
     partial.Clear();
     EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+std::string Dump(const TqbxXMLItem& item)
+{
+    std::string out = item.Name + "|" + item.Text + (item.Unloadable ? "|u" : "") + "{";
+    for (int i = 0; i < item.Count(); ++i)
+        out += Dump(*item.Items(i));
+    return out + "}";
+}
+
+// Pages unloaded while a report is prepared are kept packed; they come back exactly, in memory and in
+// the temporary file, and the document still writes them as XML.
+TEST(TqbxXMLDocument, UnloadedItemsComeBackExactly)
+{
+    for (bool inMemory : { true, false }) {
+        SCOPED_TRACE(inMemory ? "in memory" : "in the temporary file");
+        TqbxXMLDocument doc;
+        doc.UnloadToMemory = inMemory;
+        doc.Root().Name = "pages";
+        std::vector<TqbxXMLItem*> pages;
+        for (int p = 0; p < 3; ++p) {
+            TqbxXMLItem* page = doc.Root().Add();
+            page->Name = "page" + std::to_string(p);
+            page->Text = " w=\"5\"";
+            page->Unloadable = true;
+            TqbxXMLItem* band = page->Add();
+            band->Name = "b";
+            band->Text = " n=\"a&#60;b/\" t=\"/>\""; // markup characters, a slash at the end
+            TqbxXMLItem* memo = band->Add();
+            memo->Name = "m";
+            memo->Text = std::string(300, 'x') + "\xC3\xA9"; // no leading space, longer than a size byte
+            band->Add()->Name = "empty";
+            pages.push_back(page);
+        }
+        std::string before = Dump(doc.Root()), written = Write(doc);
+        for (TqbxXMLItem* page : pages)
+            doc.UnloadItem(*page);
+        EXPECT_EQ(pages[1]->Count(), 0);
+        EXPECT_FALSE(pages[1]->Loaded);
+        EXPECT_EQ(Write(doc), written) << "written from the packed pages";
+        for (TqbxXMLItem* page : { pages[2], pages[0], pages[1] })
+            doc.LoadItem(*page);
+        EXPECT_EQ(Dump(doc.Root()), before);
+        doc.UnloadItem(*pages[1]); // unloaded again after a reload: the newest copy comes back
+        doc.LoadItem(*pages[1]);
+        EXPECT_EQ(Dump(doc.Root()), before);
+    }
+}
+
+TEST(TqbxXMLDocument, DamagedPackedChildrenAreRefused)
+{
+    TqbxXMLItem source;
+    source.Add()->Name = "m";
+    source.Items(0)->Text = " t=\"abc\"";
+    std::string packed;
+    PackChildren(source, packed);
+    for (std::size_t cut = 0; cut < packed.size(); ++cut) {
+        TqbxXMLItem item;
+        EXPECT_THROW(UnpackChildren(std::string_view(packed).substr(0, cut), item), TqbxInvalidXMLException) << cut;
+    }
+    TqbxXMLItem item;
+    EXPECT_THROW(UnpackChildren(packed + "x", item), TqbxInvalidXMLException) << "bytes after the children";
+    EXPECT_THROW(UnpackChildren("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01", item), TqbxInvalidXMLException);
 }
 
 } // namespace
