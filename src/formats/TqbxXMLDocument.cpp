@@ -108,7 +108,12 @@ void ReloadPackedItem(std::istream& in, TqbxXMLItem& item)
     if (!in)
         throw EFileError("Cannot read an unloaded page back from the temporary file");
     item.Clear();
-    UnpackChildren(packed, item);
+    try {
+        UnpackChildren(packed, item);
+    } catch (...) {
+        item.Clear(); // no half page: the item stays unloaded
+        throw;
+    }
     item.Loaded = true;
 }
 

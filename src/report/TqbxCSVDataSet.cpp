@@ -25,7 +25,6 @@ bool IsFloat(const std::string& text)
     return text.find(',') == std::string::npos && TryTextToFloat(text, value);
 }
 
-// YYYY-MM-DD, optionally followed by a blank or "T" and HH:MM or HH:MM:SS.
 // The `count` digits at `from` as a number; false when one of them is not a digit.
 bool ReadDigits(std::string_view text, std::size_t from, std::size_t count, int& value)
 {
@@ -53,6 +52,7 @@ bool ReadPlainDate(std::string_view text, int& y, int& m, int& d, int& h, int& n
         && ReadDigits(text, 14, 2, n) && (size == 16 || (text[16] == ':' && ReadDigits(text, 17, 2, s)));
 }
 
+// YYYY-MM-DD, optionally followed by a blank or "T" and HH:MM or HH:MM:SS.
 bool ParseDate(const std::string& text, TDateTime& serial)
 {
     int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
