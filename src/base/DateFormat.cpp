@@ -30,12 +30,6 @@ void AppendPadded(std::string& out, int value, int width)
     out.append(buffer, end);
 }
 
-// Picture letters are ASCII; other bytes (parts of UTF-8 characters) are literal text, whatever the locale.
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool HasAmPm(std::string_view picture)
 {
     if (picture.find_first_of("aA") == std::string_view::npos) // every marker starts with an A
@@ -62,9 +56,9 @@ public:
         bool lastWasHour = false;
         for (std::size_t i = 0; i < picture.size();) {
             char c = picture[i];
-            char lower = LowerAscii(c);
+            char lower = AsciiLowerChar(c);
             std::size_t run = 1;
-            while (i + run < picture.size() && LowerAscii(picture[i + run]) == lower)
+            while (i + run < picture.size() && AsciiLowerChar(picture[i + run]) == lower)
                 ++run;
             if (c == '"' || c == '\'') {
                 std::size_t end = picture.find(c, i + 1);

@@ -1,6 +1,8 @@
 // UTF-8 and UTF-16 conversion without locale dependence.
 #include "base/Unicode.h"
 
+#include "base/Hash.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -128,8 +130,7 @@ std::string AsciiUpper(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = AsciiUpperChar(c);
     return out;
 }
 
@@ -137,32 +138,27 @@ std::string AsciiLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = AsciiLowerChar(c);
     return out;
 }
 
 bool SameText(std::string_view a, std::string_view b)
 {
     // Compared letter by letter: names are looked up this way in every expression and property access.
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
+        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i]))
             return false;
     return true;
 }
 
 std::size_t HashIgnoringCase(std::string_view text)
 {
-    std::uint64_t hash = 14695981039346656037u; // FNV-1a over the upper-case letters
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    }
-    return static_cast<std::size_t>(hash);
+    std::size_t hash = kHashStart; // over the upper-case letters
+    for (char c : text)
+        hash = HashCombine(hash, static_cast<unsigned char>(AsciiUpperChar(c)));
+    return hash;
 }
 
 std::string_view TrimBlanks(std::string_view text)

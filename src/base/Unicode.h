@@ -19,7 +19,16 @@ std::size_t Utf8Length(std::string_view text);
 // index just past the end, std::string_view::npos beyond it.
 std::size_t Utf8Offset(std::string_view text, std::size_t index);
 
-// Lower and upper case of ASCII letters only, for names compared without regard to case.
+// Lower and upper case of ASCII letters only, for names compared without regard to case; other bytes
+// (parts of UTF-8 characters among them) stay as they are, whatever the locale.
+constexpr char AsciiUpperChar(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char AsciiLowerChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);

@@ -1,4 +1,5 @@
 // The PDF canvas's pictures: image objects, one per distinct picture.
+#include "base/Hash.h"
 #include "export/PdfCanvas.h"
 #include "export/PdfFile.h"
 #include "platform/Pictures.h"
@@ -8,8 +9,8 @@ namespace {
 
 std::uint64_t Fingerprint(const RasterImage& image)
 {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    std::uint64_t hash = kHashStart;
+    auto mix = [&](std::uint64_t value) { hash = HashCombine(hash, value); };
     mix(static_cast<std::uint64_t>(image.Width()));
     mix(static_cast<std::uint64_t>(image.Height()));
     const std::uint32_t* pixels = image.Data();

@@ -67,10 +67,10 @@ namespace {
 
 std::size_t RunHash(const QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, bool rtl)
 {
-    std::size_t hash = std::hash<std::u16string_view> {}(text) ^ (reinterpret_cast<std::uintptr_t>(&glyphs) * 31);
+    std::size_t hash = HashCombine(std::hash<std::u16string_view> {}(text), reinterpret_cast<std::uintptr_t>(&glyphs));
     for (int a : advances)
-        hash = hash * 1000003 + static_cast<std::size_t>(a);
-    return hash * 2 + (rtl ? 1 : 0);
+        hash = HashCombine(hash, static_cast<std::size_t>(a));
+    return HashCombine(hash, rtl ? 1 : 0);
 }
 
 } // namespace

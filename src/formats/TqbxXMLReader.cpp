@@ -20,9 +20,8 @@ namespace {
 // back is asked, so the text is searched as it is rather than lowered first.
 std::size_t DeferredMarker(std::string_view text)
 {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
-        if (text.size() - at >= 7 && lower(text[at + 1]) == 'l' && lower(text[at + 2]) == 'd'
+        if (text.size() - at >= 7 && AsciiLowerChar(text[at + 1]) == 'l' && AsciiLowerChar(text[at + 2]) == 'd'
             && text.substr(at + 3, 4) == "=\"0\"")
             return at;
     return std::string_view::npos;

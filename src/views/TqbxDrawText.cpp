@@ -325,7 +325,7 @@ std::size_t TqbxDrawText::HashOf(const LayoutKey& key)
     for (std::size_t part : { std::hash<std::string> {}(key.Font.Name), static_cast<std::size_t>(key.Font.Height),
              static_cast<std::size_t>(key.Font.Style), static_cast<std::size_t>(key.FirstWidth),
              static_cast<std::size_t>(key.NextWidth) })
-        hash = hash * 31 + part;
+        hash = HashCombine(hash, part);
     return hash;
 }
 

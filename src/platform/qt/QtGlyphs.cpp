@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
-#include <tuple>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -17,8 +16,7 @@ namespace qbx {
 
 QtGlyphs& QtGlyphs::Of(const TFontDesc& font)
 {
-    using Key = std::tuple<std::string, int, int, int>;
-    static std::map<Key, std::unique_ptr<QtGlyphs>> tables;
+    static std::vector<std::unique_ptr<QtGlyphs>> tables; // a report uses a few fonts
     // Text is measured and drawn run after run in a few fonts (a band's memos in turn): the tables used
     // last answer most calls, compared field by field without making a key.
     static std::array<QtGlyphs*, 8> recent {};
@@ -28,12 +26,11 @@ QtGlyphs& QtGlyphs::Of(const TFontDesc& font)
                 recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             return *recent[0];
         }
-    Key key { font.Name, font.Height, font.Style, font.Charset };
-    auto found = tables.find(key);
+    auto found = std::find_if(tables.begin(), tables.end(), [&](const auto& table) { return table->IsFor(font); });
     if (found == tables.end())
-        found = tables.emplace(key, std::unique_ptr<QtGlyphs>(new QtGlyphs(font))).first;
+        found = tables.insert(tables.end(), std::unique_ptr<QtGlyphs>(new QtGlyphs(font)));
     std::rotate(recent.begin(), recent.end() - 1, recent.end());
-    recent[0] = found->second.get();
+    recent[0] = found->get();
     return *recent[0];
 }
 
