@@ -6,31 +6,52 @@
 
 namespace qbx {
 
-std::string XmlEscape(std::string_view value)
+void AppendXmlEscaped(std::string& out, std::string_view value)
 {
-    if (value.find_first_of("&\n\r\"<>") == std::string_view::npos)
-        return std::string(value); // most values: nothing to escape
-    std::string out;
-    out.reserve(value.size());
+    if (value.find_first_of("&\n\r\"<>") == std::string_view::npos) {
+        out += value; // most values: nothing to escape
+        return;
+    }
+    out.reserve(out.size() + value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         char c = value[i];
         if (c == '&' && value.substr(i, 6) == "&quot;") {
             out += "&#34;";
             i += 5;
         } else if (c == '\n' || c == '\r' || c == '"' || c == '&' || c == '<' || c == '>') {
-            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            out += "&#";
+            out += std::to_string(static_cast<int>(c));
+            out += ';';
         } else {
             out += c;
         }
     }
+}
+
+std::string XmlEscape(std::string_view value)
+{
+    std::string out;
+    AppendXmlEscaped(out, value);
     return out;
+}
+
+void AppendXmlAttribute(std::string& out, std::string_view name, std::string_view value)
+{
+    out.reserve(out.size() + name.size() + value.size() + 4);
+    out.append(" ").append(name).append("=\"").append(value).append("\"");
+}
+
+void AppendEscapedXmlAttribute(std::string& out, std::string_view name, std::string_view value)
+{
+    out.append(" ").append(name).append("=\"");
+    AppendXmlEscaped(out, value);
+    out += '"';
 }
 
 std::string XmlAttribute(std::string_view name, std::string_view value)
 {
     std::string out;
-    out.reserve(name.size() + value.size() + 4);
-    out.append(" ").append(name).append("=\"").append(value).append("\"");
+    AppendXmlAttribute(out, name, value);
     return out;
 }
 

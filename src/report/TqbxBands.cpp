@@ -302,7 +302,7 @@ std::string TqbxGroupHeader::Diff(const TqbxComponent& reference) const
 {
     std::string out = TqbxBand::Diff(reference);
     if (DrillDown)
-        out += XmlAttribute("Tag", std::to_string(DrillDownNumber));
+        AppendXmlAttribute(out, "Tag", std::to_string(DrillDownNumber));
     return out;
 }
 

@@ -259,33 +259,33 @@ std::string TqbxComponent::Diff(const TqbxComponent& reference) const
 {
     std::string out;
     if (Differ(left_, reference.left_, kDiffTolerance))
-        out += XmlAttribute("l", FloatToText(left_));
+        AppendXmlAttribute(out, "l", FloatToText(left_));
     if (IsBand() || Differ(top_, reference.top_, kDiffTolerance))
-        out += XmlAttribute("t", FloatToText(top_));
+        AppendXmlAttribute(out, "t", FloatToText(top_));
     if (!HasAutoWidth() && Differ(width_, reference.width_, kDiffTolerance))
-        out += XmlAttribute("w", FloatToText(width_));
+        AppendXmlAttribute(out, "w", FloatToText(width_));
     if (Differ(height_, reference.height_, kDiffTolerance))
-        out += XmlAttribute("h", FloatToText(height_));
+        AppendXmlAttribute(out, "h", FloatToText(height_));
     if (visible_ != reference.visible_)
-        out += XmlAttribute("Visible", visible_ ? "1" : "0");
+        AppendXmlAttribute(out, "Visible", visible_ ? "1" : "0");
     if (!parentFont_) {
         const TqbxFont& mine = font_;
         const TqbxFont& theirs = reference.font_;
         if (mine.Name() != theirs.Name())
-            out += XmlAttribute("Font.Name", XmlEscape(mine.Name()));
+            AppendEscapedXmlAttribute(out, "Font.Name", mine.Name());
         if (mine.Size() != theirs.Size())
-            out += XmlAttribute("Font.Size", std::to_string(mine.Size()));
+            AppendXmlAttribute(out, "Font.Size", std::to_string(mine.Size()));
         if (mine.Color() != theirs.Color())
-            out += XmlAttribute("Font.Color", std::to_string(mine.Color()));
+            AppendXmlAttribute(out, "Font.Color", std::to_string(mine.Color()));
         if (mine.Style() != theirs.Style())
-            out += XmlAttribute("Font.Style", std::to_string(mine.Style()));
+            AppendXmlAttribute(out, "Font.Style", std::to_string(mine.Style()));
         if (mine.Charset() != theirs.Charset())
-            out += XmlAttribute("Font.Charset", std::to_string(mine.Charset()));
+            AppendXmlAttribute(out, "Font.Charset", std::to_string(mine.Charset()));
     }
     if (parentFont_ != reference.parentFont_)
-        out += XmlAttribute("ParentFont", parentFont_ ? "1" : "0");
+        AppendXmlAttribute(out, "ParentFont", parentFont_ ? "1" : "0");
     if (tag_ != reference.tag_)
-        out += XmlAttribute("Tag", std::to_string(tag_));
+        AppendXmlAttribute(out, "Tag", std::to_string(tag_));
     return out;
 }
 

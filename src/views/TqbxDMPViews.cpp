@@ -310,7 +310,7 @@ std::string TqbxDMPCommand::Diff(const TqbxComponent& reference) const
     std::string out = TqbxView::Diff(reference);
     const auto* r = dynamic_cast<const TqbxDMPCommand*>(&reference);
     if (!r || r->Command != Command)
-        out += XmlAttribute("Command", XmlEscape(Command));
+        AppendEscapedXmlAttribute(out, "Command", Command);
     return out;
 }
 

@@ -152,7 +152,7 @@ std::string TqbxShapeView::Diff(const TqbxComponent& reference) const
     std::string out = TqbxView::Diff(reference);
     const auto* r = dynamic_cast<const TqbxShapeView*>(&reference);
     if (r && Shape != r->Shape)
-        out += XmlAttribute("Shape", std::to_string(Shape));
+        AppendXmlAttribute(out, "Shape", std::to_string(Shape));
     return out;
 }
 

@@ -180,11 +180,11 @@ std::string TqbxCustomMemoView::Diff(const TqbxComponent& reference) const
                                                        : dynamic_cast<const TqbxCustomMemoView*>(&reference);
     auto number = [&](const char* name, long double mine, long double theirs) {
         if (!r || Differ(mine, theirs, kDiffTolerance))
-            out += XmlAttribute(name, FloatToText(mine));
+            AppendXmlAttribute(out, name, FloatToText(mine));
     };
     auto integer = [&](const char* name, int mine, int theirs) {
         if (!r || mine != theirs)
-            out += XmlAttribute(name, std::to_string(mine));
+            AppendXmlAttribute(out, name, std::to_string(mine));
     };
     const TqbxCustomMemoView& ref = r ? *r : *this;
     integer("AutoWidth", AutoWidth, ref.AutoWidth);
@@ -194,7 +194,7 @@ std::string TqbxCustomMemoView::Diff(const TqbxComponent& reference) const
     integer("HAlign", HAlign, ref.HAlign);
     integer("Highlight.Active", Highlight.Active, ref.Highlight.Active);
     number("LineSpacing", LineSpacing, ref.LineSpacing);
-    out += XmlAttribute("u", XmlEscape(Memo.JoinedUtf8()));
+    AppendEscapedXmlAttribute(out, "u", Memo.JoinedUtf8());
     number("ParagraphGap", ParagraphGap, ref.ParagraphGap);
     integer("Rotation", Rotation(), ref.Rotation());
     integer("RTLReading", RTLReading, ref.RTLReading);
@@ -202,9 +202,9 @@ std::string TqbxCustomMemoView::Diff(const TqbxComponent& reference) const
     integer("VAlign", VAlign, ref.VAlign);
     integer("WordWrap", WordWrap, ref.WordWrap);
     if (FirstParaBreak)
-        out += XmlAttribute("FirstParaBreak", "1");
+        AppendXmlAttribute(out, "FirstParaBreak", "1");
     if (LastParaBreak)
-        out += XmlAttribute("LastParaBreak", "1");
+        AppendXmlAttribute(out, "LastParaBreak", "1");
     FirstParaBreak = LastParaBreak;
     LastParaBreak = false;
     return out;

@@ -87,7 +87,7 @@ private:
 };
 
 // The frame part of a view's difference text, against the reference view's frame.
-std::string FrameDiff(const TqbxFrame& mine, const TqbxFrame& theirs);
+void AppendFrameDiff(std::string& out, const TqbxFrame& mine, const TqbxFrame& theirs);
 
 // Expands every [expression] of `text` with the report's calculator; the inserted text is not scanned again.
 std::string ExpandExpressions(const std::string& text, TqbxReport& report);

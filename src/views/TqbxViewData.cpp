@@ -37,25 +37,24 @@ void TqbxView::AfterPrint()
     URL = savedURL_;
 }
 
-std::string FrameDiff(const TqbxFrame& mine, const TqbxFrame& theirs)
+void AppendFrameDiff(std::string& out, const TqbxFrame& mine, const TqbxFrame& theirs)
 {
-    std::string out;
     bool color = mine.Color() != theirs.Color(), style = mine.Style() != theirs.Style(),
          width = Differ(mine.Width(), theirs.Width(), TqbxComponent::kDiffTolerance);
     if (color)
-        out += XmlAttribute("Frame.Color", std::to_string(mine.Color()));
+        AppendXmlAttribute(out, "Frame.Color", std::to_string(mine.Color()));
     if (mine.DropShadow != theirs.DropShadow)
-        out += XmlAttribute("Frame.DropShadow", mine.DropShadow ? "1" : "0");
+        AppendXmlAttribute(out, "Frame.DropShadow", mine.DropShadow ? "1" : "0");
     if (mine.ShadowColor != theirs.ShadowColor)
-        out += XmlAttribute("Frame.ShadowColor", std::to_string(mine.ShadowColor));
+        AppendXmlAttribute(out, "Frame.ShadowColor", std::to_string(mine.ShadowColor));
     if (Differ(mine.ShadowWidth, theirs.ShadowWidth, TqbxComponent::kDiffTolerance))
-        out += XmlAttribute("Frame.ShadowWidth", FloatToText(mine.ShadowWidth));
+        AppendXmlAttribute(out, "Frame.ShadowWidth", FloatToText(mine.ShadowWidth));
     if (style)
-        out += XmlAttribute("Frame.Style", std::to_string(mine.Style()));
+        AppendXmlAttribute(out, "Frame.Style", std::to_string(mine.Style()));
     if (mine.Typ != theirs.Typ)
-        out += XmlAttribute("Frame.Typ", std::to_string(mine.Typ));
+        AppendXmlAttribute(out, "Frame.Typ", std::to_string(mine.Typ));
     if (width)
-        out += XmlAttribute("Frame.Width", FloatToText(mine.Width()));
+        AppendXmlAttribute(out, "Frame.Width", FloatToText(mine.Width()));
     struct Pair
     {
         const char* name;
@@ -68,13 +67,12 @@ std::string FrameDiff(const TqbxFrame& mine, const TqbxFrame& theirs)
         auto name = [&](const char* property) { return std::string("Frame.") + l.name + property; };
         // When the frame's own value was written, a line is compared with the frame; otherwise with its namesake.
         if (color ? l.a.Color != mine.Color() : l.a.Color != l.b.Color)
-            out += XmlAttribute(name(".Color"), std::to_string(l.a.Color));
+            AppendXmlAttribute(out, name(".Color"), std::to_string(l.a.Color));
         if (style ? l.a.Style != mine.Style() : l.a.Style != l.b.Style)
-            out += XmlAttribute(name(".Style"), std::to_string(l.a.Style));
+            AppendXmlAttribute(out, name(".Style"), std::to_string(l.a.Style));
         if (Differ(l.a.Width, width ? mine.Width() : l.b.Width, TqbxComponent::kDiffTolerance))
-            out += XmlAttribute(name(".Width"), FloatToText(l.a.Width));
+            AppendXmlAttribute(out, name(".Width"), FloatToText(l.a.Width));
     }
-    return out;
 }
 
 std::string TqbxView::Diff(const TqbxComponent& reference) const
@@ -84,20 +82,20 @@ std::string TqbxView::Diff(const TqbxComponent& reference) const
     if (!r)
         return out;
     if (BrushStyle != r->BrushStyle)
-        out += XmlAttribute("BrushStyle", std::to_string(BrushStyle));
+        AppendXmlAttribute(out, "BrushStyle", std::to_string(BrushStyle));
     if (Align != r->Align)
-        out += XmlAttribute("Align", std::to_string(Align));
+        AppendXmlAttribute(out, "Align", std::to_string(Align));
     if (Color != r->Color)
-        out += XmlAttribute("Color", std::to_string(Color));
-    out += FrameDiff(Frame, r->Frame);
+        AppendXmlAttribute(out, "Color", std::to_string(Color));
+    AppendFrameDiff(out, Frame, r->Frame);
     if (Cursor != r->Cursor)
-        out += XmlAttribute("Cursor", std::to_string(Cursor));
+        AppendXmlAttribute(out, "Cursor", std::to_string(Cursor));
     if (Printable != r->Printable)
-        out += XmlAttribute("Printable", Printable ? "1" : "0");
+        AppendXmlAttribute(out, "Printable", Printable ? "1" : "0");
     if (TagStr != r->TagStr)
-        out += XmlAttribute("TagStr", XmlEscape(TagStr));
+        AppendEscapedXmlAttribute(out, "TagStr", TagStr);
     if (URL != r->URL)
-        out += XmlAttribute("URL", XmlEscape(URL));
+        AppendEscapedXmlAttribute(out, "URL", URL);
     return out;
 }
 
