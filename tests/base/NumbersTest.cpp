@@ -22,8 +22,13 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<double>(row.value));
         EXPECT_EQ(RoundHalfEven(row.value), row.rounded);
+        EXPECT_EQ(RoundToInt(row.value), row.rounded); // inlined as one instruction: the same rule
     }
     EXPECT_THROW(RoundHalfEven(1e30L), EConvertError);
+    EXPECT_EQ(RoundToInt(2147483647.4L), 2147483647);
+    EXPECT_EQ(RoundToInt(-2147483648.5L), -2147483648); // the even neighbour is still an int
+    EXPECT_THROW(RoundToInt(2147483647.5L), EConvertError);
+    EXPECT_THROW(RoundToInt(std::nanl("")), EConvertError);
 }
 
 TEST(Rounding, DivisionTruncatesTowardZero)
