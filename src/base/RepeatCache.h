@@ -1,8 +1,6 @@
 // RepeatCache: values of work done for keys that come again (laid-out texts, written glyph arrays).
 #pragma once
 
-#include "base/Hash.h"
-
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>

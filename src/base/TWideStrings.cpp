@@ -131,7 +131,8 @@ void TWideStrings::SetText(const std::u16string& text)
 void TWideStrings::SetText(std::u16string&& text)
 {
     // Memo texts end in the line break their template's text ends in: one line still, cut off in place.
-    auto lineBreak = std::find_if(text.begin(), text.end(), IsLineBreak);
+    // A lambda, not the function's address: the test is inlined for every character of every memo text.
+    auto lineBreak = std::find_if(text.begin(), text.end(), [](char16_t c) { return IsLineBreak(c); });
     if (lineBreak != text.end()) {
         bool crLf = *lineBreak == u'\r' && lineBreak + 1 != text.end() && lineBreak[1] == u'\n';
         if (lineBreak + (crLf ? 2 : 1) != text.end()) {

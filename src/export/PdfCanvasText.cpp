@@ -1,4 +1,5 @@
 // The PDF canvas's text: glyph runs positioned to whole pixels, and word-wrapped text.
+#include "base/Hash.h"
 #include "export/PdfCanvas.h"
 #include "export/PdfFile.h"
 #include "export/PdfFonts.h"

@@ -2,6 +2,7 @@
 #include "views/TqbxDrawText.h"
 
 #include "base/Exceptions.h"
+#include "base/Hash.h"
 #include "base/Rounding.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
