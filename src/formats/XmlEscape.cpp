@@ -6,26 +6,39 @@
 
 namespace qbx {
 
+namespace {
+
+bool NeedsEscape(char c)
+{
+    return c == '&' || c == '\n' || c == '\r' || c == '"' || c == '<' || c == '>';
+}
+
+} // namespace
+
+// One pass that copies the runs between escaped bytes whole: a set search (find_first_of) would
+// look each byte up in the set separately, and most values have nothing to escape at all.
 void AppendXmlEscaped(std::string& out, std::string_view value)
 {
-    if (value.find_first_of("&\n\r\"<>") == std::string_view::npos) {
-        out += value; // most values: nothing to escape
-        return;
-    }
-    out.reserve(out.size() + value.size());
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         char c = value[i];
+        if (!NeedsEscape(c))
+            continue;
+        if (copied == 0)
+            out.reserve(out.size() + value.size() + 8);
+        out.append(value.data() + copied, i - copied);
         if (c == '&' && value.substr(i, 6) == "&quot;") {
             out += "&#34;";
             i += 5;
-        } else if (c == '\n' || c == '\r' || c == '"' || c == '&' || c == '<' || c == '>') {
-            out += "&#";
-            out += std::to_string(static_cast<int>(c));
-            out += ';';
         } else {
-            out += c;
+            out += "&#";
+            out += static_cast<char>('0' + c / 10);
+            out += static_cast<char>('0' + c % 10);
+            out += ';';
         }
+        copied = i + 1;
     }
+    out.append(value.data() + copied, value.size() - copied);
 }
 
 std::string XmlEscape(std::string_view value)
