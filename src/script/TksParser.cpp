@@ -4,6 +4,7 @@
 #include "base/Unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace qbx {
@@ -357,10 +358,19 @@ std::string TksParser::ReadString()
 
 std::size_t QbReferenceEnd(std::string_view text, std::size_t from)
 {
+    // Only brackets and quotes change the state: the bytes between them are skipped in one step each.
+    static constexpr auto kMarks = [] {
+        std::array<bool, 256> marks {};
+        for (unsigned char c : std::string_view("<[>]\"'"))
+            marks[c] = true;
+        return marks;
+    }();
     int depth = 1;
     bool single = false, doubled = false;
     for (std::size_t p = from; p < text.size(); ++p) {
         char c = text[p];
+        if (!kMarks[static_cast<unsigned char>(c)])
+            continue;
         if (!single && !doubled) {
             if (c == '<' || c == '[')
                 ++depth;

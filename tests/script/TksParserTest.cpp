@@ -158,6 +158,14 @@ TEST(TksParser, ReportReferencesAndPositions)
     TksParser open = Lexer("VeradaZurezi", "<a<b>");
     open.SetPosition(2);
     EXPECT_EQ(open.ReadQbReference(), "a<b>") << "an unclosed reference runs to the end";
+    struct Case
+    {
+        std::string_view text;
+        std::size_t end;
+    };
+    for (const Case& c : { Case { "<a>", 2 }, Case { "<Data.\"Na>me\">", 13 }, Case { "<F('x>y')>", 9 },
+             Case { "<a'\"'>x>", 5 }, Case { "<a[b>c]>", 6 }, Case { "<abc", std::string_view::npos } })
+        EXPECT_EQ(QbReferenceEnd(c.text, 1), c.end) << c.text;
 
     TksParser p = Lexer("VeradaZurezi", "ab\r\ncd\nef");
     EXPECT_EQ(p.PositionText(), "1:1");
