@@ -18,13 +18,14 @@ std::string TqbxDictionary::NextName(const std::string& prefix) const
 
 void TqbxDictionary::Add(const std::string& shortName, const std::string& longName, TqbxComponent* object)
 {
-    entries_[shortName] = { longName, object };
+    auto it = entries_.insert_or_assign(shortName, Entry { longName, object }).first;
+    index_[it->first] = &it->second;
 }
 
 const TqbxDictionary::Entry* TqbxDictionary::Find(const std::string& shortName) const
 {
-    auto it = entries_.find(shortName);
-    return it == entries_.end() ? nullptr : &it->second;
+    auto it = index_.find(shortName);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 } // namespace qbx

@@ -113,6 +113,14 @@ TEST_F(StoreTest, ShortNamesFollowPrefixesAndContinueOnTheNextSourcePage)
         dictionary.Add("m" + std::to_string(n), "", nullptr);
     EXPECT_EQ(dictionary.NextName("m"), "m4") << "probing finds 2, counting on finds the gap at 4";
     EXPECT_EQ(dictionary.NextName("s"), "s1");
+    dictionary.Add("m2", "Page0.Memo9", memo);
+    ASSERT_NE(dictionary.Find("m2"), nullptr);
+    EXPECT_EQ(dictionary.Find("m2")->LongName, "Page0.Memo9") << "adding a name again replaces its entry";
+    EXPECT_EQ(dictionary.Find("m2")->Object, memo);
+    EXPECT_EQ(dictionary.Find("m4"), nullptr);
+    dictionary.Clear();
+    EXPECT_EQ(dictionary.Find("m1"), nullptr);
+    EXPECT_EQ(dictionary.Count(), 0);
 }
 
 TEST_F(StoreTest, ARebuiltPageDrawsWhatWasAdded)
