@@ -92,6 +92,8 @@ std::u16string TWideStrings::Text() const
 
 std::string TWideStrings::JoinedUtf8() const
 {
+    if (lines_.size() == 1) // most memo texts: the line's own conversion is the result
+        return Utf16ToUtf8(lines_[0].Text);
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0)
