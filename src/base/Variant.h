@@ -170,6 +170,9 @@ public:
     const Variant& Element(const std::vector<int>& indices) const;
     Variant& Element(const std::vector<int>& indices);
     Variant& Element(std::span<const int> indices);
+    // One index: no index vector made for each argument of each call of a script routine.
+    const Variant& Element(int index) const;
+    Variant& Element(int index);
 
     // The kind's name as messages show it: "Integer", "String", "Null", ...
     static std::string KindName(TVarType type);

@@ -57,6 +57,16 @@ Variant& Variant::Element(const std::vector<int>& indices)
     return Element(std::span<const int>(indices));
 }
 
+const Variant& Variant::Element(int index) const
+{
+    return const_cast<Variant*>(this)->Element(index);
+}
+
+Variant& Variant::Element(int index)
+{
+    return Element(std::span<const int>(&index, 1));
+}
+
 Variant& Variant::Element(std::span<const int> indices)
 {
     if (!array_)

@@ -291,7 +291,7 @@ int CompareArrays(const Variant& left, const Variant& right)
     if (a.Count() != b.Count())
         return Order(a.Count(), b.Count());
     for (int i = 0; i < a.Count(); ++i) {
-        int c = VariantCompare(left.Element({ a.Low + i }), right.Element({ b.Low + i }));
+        int c = VariantCompare(left.Element(a.Low + i), right.Element(b.Low + i));
         if (c != 0)
             return c;
     }

@@ -120,9 +120,9 @@ bool TqbxEngine::RunDialogs()
 {
     if (!report_.OnRunDialogs().empty()) {
         Variant answer = Variant::CreateArray({ { 0, 0 } });
-        answer.Element({ 0 }) = Variant(true);
+        answer.Element(0) = Variant(true);
         report_.RunScriptEventWithParams(report_.OnRunDialogs(), answer, false);
-        return answer.Element({ 0 }).AsBoolean();
+        return answer.Element(0).AsBoolean();
     }
     for (TqbxComponent* c : report_.Objects()) {
         auto* dialog = dynamic_cast<TqbxDialogPage*>(c);

@@ -420,13 +420,13 @@ TqbxObjectOverResult TqbxPreviewPages::ObjectOver(int index, int x, int y, bool 
         if (!view->OnPreviewClick().empty()) {
             // The handler gets the view, the button, the shift state and whether it modified the view.
             Variant args = Variant::CreateArray({ { 0, 3 } });
-            args.Element({ 0 }) = Variant(view->Handle());
-            args.Element({ 1 }) = Variant(button);
-            args.Element({ 2 }) = Variant(shift);
-            args.Element({ 3 }) = Variant(false);
+            args.Element(0) = Variant(view->Handle());
+            args.Element(1) = Variant(button);
+            args.Element(2) = Variant(shift);
+            args.Element(3) = Variant(false);
             try {
                 Report.RunScriptEventWithParams(view->OnPreviewClick(), args, true);
-                modified = args.Element({ 3 }).AsBoolean();
+                modified = args.Element(3).AsBoolean();
             } catch (const std::exception& e) {
                 Report.Errors.Add(e.what());
                 Report.ShowErrors();

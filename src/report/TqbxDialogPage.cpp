@@ -140,7 +140,7 @@ int TqbxDialogPage::ShowModal()
 Variant TqbxDialogPage::WindowArgs(int count) const
 {
     Variant args = Variant::CreateArray({ { 0, count - 1 } });
-    args.Element({ 0 }) = Variant(window_->Handle());
+    args.Element(0) = Variant(window_->Handle());
     return args;
 }
 
@@ -182,26 +182,26 @@ void TqbxDialogPage::InstallBridges()
     w.OnResize = simple(&TqbxDialogPage::OnResize);
     w.OnCloseQuery = [this](bool& canClose) {
         Variant args = WindowArgs(2);
-        args.Element({ 1 }) = Variant(canClose);
+        args.Element(1) = Variant(canClose);
         if (Bridge(OnCloseQuery, args))
-            canClose = args.Element({ 1 }).AsBoolean();
+            canClose = args.Element(1).AsBoolean();
     };
     auto key = [this](const std::string TqbxDialogPage::*handler) {
         return [this, handler](int& code, int shift) {
             Variant args = WindowArgs(3);
-            args.Element({ 1 }) = Variant(static_cast<int>(static_cast<std::uint16_t>(code)));
-            args.Element({ 2 }) = Variant(static_cast<int>(static_cast<std::uint8_t>(shift)));
+            args.Element(1) = Variant(static_cast<int>(static_cast<std::uint16_t>(code)));
+            args.Element(2) = Variant(static_cast<int>(static_cast<std::uint8_t>(shift)));
             if (Bridge(this->*handler, args))
-                code = static_cast<std::uint16_t>(args.Element({ 1 }).AsInteger());
+                code = static_cast<std::uint16_t>(args.Element(1).AsInteger());
         };
     };
     w.OnKeyDown = key(&TqbxDialogPage::OnKeyDown);
     w.OnKeyUp = key(&TqbxDialogPage::OnKeyUp);
     w.OnKeyPress = [this](char16_t& character) {
         Variant args = WindowArgs(2);
-        args.Element({ 1 }) = Variant(Utf16ToUtf8(std::u16string(1, character)));
+        args.Element(1) = Variant(Utf16ToUtf8(std::u16string(1, character)));
         if (Bridge(OnKeyPress, args)) {
-            std::u16string text = Utf8ToUtf16(args.Element({ 1 }).ToText());
+            std::u16string text = Utf8ToUtf16(args.Element(1).ToText());
             character = text.empty() ? u'\0' : text[0];
         }
     };

@@ -28,7 +28,7 @@ std::string ArgumentText(const Variant& args, int index)
 {
     if (!args.IsArray() || index > args.Bound(1).High - args.Bound(1).Low)
         return "";
-    return std::string(TrimBlanks(args.Element({ args.Bound(1).Low + index }).ToText()));
+    return std::string(TrimBlanks(args.Element(args.Bound(1).Low + index).ToText()));
 }
 
 bool IsAggregateName(const std::string& upper)
@@ -67,7 +67,7 @@ void TqbxReport::DeclareReportFunctions()
         [this](HandleTarget*, Variant& args, const std::string&) { return CallGet(ArgumentText(args, 0)); });
     script.DeclareArgsFunction(
         "procedure Set(Name: String; Value: Variant)", [this](HandleTarget*, Variant& args, const std::string&) {
-            CallSet(ArgumentText(args, 0), args.Element({ args.Bound(1).Low + 1 }));
+            CallSet(ArgumentText(args, 0), args.Element(args.Bound(1).Low + 1));
             return Variant::Null();
         });
     for (const char* macro : kMacros)
@@ -142,7 +142,7 @@ void TqbxReport::RunScriptEvent(TqbxComponent& sender, const std::string& handle
     if (handler.empty() || !(runAlways || EngineRunning))
         return;
     Variant args = Variant::CreateArray({ { 0, 0 } });
-    args.Element({ 0 }) = Variant(sender.Handle());
+    args.Element(0) = Variant(sender.Handle());
     RunScriptEventWithParams(handler, args, runAlways);
 }
 

@@ -65,7 +65,7 @@ void TksSetExpression::GetValue(Variant& value)
 {
     value = Variant::CreateArray({ { 0, static_cast<int>(entries_.size()) - 1 } });
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Variant& element = value.Element({ static_cast<int>(i) });
+        Variant& element = value.Element(static_cast<int>(i));
         if (entries_[i])
             entries_[i]->GetValue(element);
         else

@@ -154,9 +154,9 @@ bool ArrayContains(const Variant& array, const Variant& value)
             "The right side of 'in' is " + Variant::KindName(array.VarType()) + ", not a set or an array");
     ArrayBound b = array.Bound(1);
     for (int i = b.Low; i <= b.High;) {
-        const Variant& entry = array.Element({ i });
-        if (i + 2 <= b.High && array.Element({ i + 1 }).IsNull()) {
-            if (VariantCompare(value, entry) >= 0 && VariantCompare(value, array.Element({ i + 2 })) <= 0)
+        const Variant& entry = array.Element(i);
+        if (i + 2 <= b.High && array.Element(i + 1).IsNull()) {
+            if (VariantCompare(value, entry) >= 0 && VariantCompare(value, array.Element(i + 2)) <= 0)
                 return true;
             i += 3;
             continue;

@@ -97,9 +97,9 @@ Variant TksMethodHelper::Call(const std::string& name)
     if (!args.IsArray() || args.Bound(1).Count() != count)
         args = Variant::CreateArray({ { 0, count - 1 } });
     for (int i = 0; i < Count(); ++i)
-        args.Element({ i }) = Param(i)->Value;
+        args.Element(i) = Param(i)->Value;
     if (setValue_)
-        args.Element({ Count() }) = *setValue_;
+        args.Element(Count()) = *setValue_;
     struct Busy
     {
         bool& flag;
@@ -110,7 +110,7 @@ Variant TksMethodHelper::Call(const std::string& name)
     Variant result = ArgArrayHandler(object, args, name);
     for (int i = 0; i < Count(); ++i)
         if (Param(i)->IsVarParam)
-            Param(i)->Value = args.Element({ i });
+            Param(i)->Value = args.Element(i);
     return result;
 }
 

@@ -195,11 +195,11 @@ Variant TksScript::CallProcedureRef(const std::string& name, Variant& args)
     int given = args.IsArray() ? args.Bound(1).Count() : 0;
     int low = args.IsArray() ? args.Bound(1).Low : 0;
     for (int i = 0; i < given && i < procedure->Count(); ++i)
-        procedure->Param(i)->SetValue(args.Element({ low + i }));
+        procedure->Param(i)->SetValue(args.Element(low + i));
     Variant result;
     procedure->GetValue(result);
     for (int i = 0; i < given && i < procedure->Count(); ++i)
-        procedure->Param(i)->GetValue(args.Element({ low + i }));
+        procedure->Param(i)->GetValue(args.Element(low + i));
     return result;
 }
 

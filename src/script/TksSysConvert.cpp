@@ -56,7 +56,7 @@ std::vector<Variant> TypedArguments(const Variant& array)
     }
     ArrayBound bound = array.Bound(1);
     for (int i = bound.Low; i <= bound.High; ++i) {
-        const Variant& element = array.Element({ i });
+        const Variant& element = array.Element(i);
         bool asFloat = element.VarType() == varDate || element.VarType() == varCurrency;
         arguments.push_back(asFloat ? Variant(static_cast<double>(element.AsFloat())) : element);
     }

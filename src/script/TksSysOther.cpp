@@ -57,12 +57,12 @@ Variant VarArrayCreate(const Variant& bounds, int code)
         throw EConvertError("VarArrayCreate needs one to three pairs of low and high bounds");
     std::vector<ArrayBound> dimensions;
     for (int i = given.Low; i < given.High; i += 2)
-        dimensions.push_back({ bounds.Element({ i }).AsInteger(), bounds.Element({ i + 1 }).AsInteger() });
+        dimensions.push_back({ bounds.Element(i).AsInteger(), bounds.Element(i + 1).AsInteger() });
     Variant array = Variant::CreateArray(dimensions);
     Variant empty = EmptyElement(code);
     if (dimensions.size() == 1)
         for (int i = dimensions[0].Low; i <= dimensions[0].High; ++i)
-            array.Element({ i }) = empty;
+            array.Element(i) = empty;
     return array;
 }
 

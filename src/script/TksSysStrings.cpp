@@ -168,7 +168,7 @@ Variant SetLength(const Variant& value, std::int64_t length)
     ArrayBound old = value.Bound(1);
     Variant resized = Variant::CreateArray({ { old.Low, old.Low + static_cast<int>(length) - 1 } });
     for (int i = old.Low; i <= old.High && i < old.Low + length; ++i)
-        resized.Element({ i }) = value.Element({ i });
+        resized.Element(i) = value.Element(i);
     return resized;
 }
 

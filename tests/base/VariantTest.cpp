@@ -147,7 +147,7 @@ TEST(Variant, ArraysHaveBoundsAndCopyTheirElements)
     EXPECT_EQ(copy.Element({ 2, -1 }).AsInteger(), 5);
     EXPECT_TRUE(a.Element({ 1, 0 }).IsEmpty());
     EXPECT_THROW(a.Element({ 3, 0 }), EListError);
-    EXPECT_THROW(a.Element({ 1 }), EListError);
+    EXPECT_THROW(a.Element(1), EListError);
     EXPECT_THROW(Variant::CreateArray({ { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 } }), EConvertError);
 }
 

@@ -88,8 +88,8 @@ void RegisterCounter(TksScript& script)
     counter->DeclareArgsMethod(script, "procedure Split(var Tens, Ones: Integer)",
         [](HandleTarget* object, Variant& args, const std::string&) {
             int v = AsCounter(object)->value;
-            args.Element({ 0 }) = Variant(v / 10);
-            args.Element({ 1 }) = Variant(v % 10);
+            args.Element(0) = Variant(v / 10);
+            args.Element(1) = Variant(v % 10);
             return Variant::Null();
         });
     counter->DeclareMethod(script, "function Step(By: Integer): Boolean",

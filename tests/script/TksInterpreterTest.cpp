@@ -284,7 +284,7 @@ Variant Arguments(std::initializer_list<Variant> values)
     Variant array = Variant::CreateArray({ { 0, static_cast<int>(values.size()) - 1 } });
     int i = 0;
     for (const Variant& value : values)
-        array.Element({ i++ }) = value;
+        array.Element(i++) = value;
     return array;
 }
 
@@ -301,8 +301,8 @@ TEST(TksInterpreterTest, HostCallsIntoTheScript)
     EXPECT_EQ(script.CallProcedure("twice", Arguments({ Variant(5) })).AsInteger(), 10);
     Variant pair = Arguments({ Variant("x"), Variant("y") });
     EXPECT_TRUE(script.CallProcedureRef("Swap", pair).IsNull());
-    EXPECT_EQ(pair.Element({ 0 }).ToText(), "y");
-    EXPECT_EQ(pair.Element({ 1 }).ToText(), "x");
+    EXPECT_EQ(pair.Element(0).ToText(), "y");
+    EXPECT_EQ(pair.Element(1).ToText(), "x");
     // Not a procedure: Null, and nothing runs.
     EXPECT_TRUE(script.CallProcedure("calls").IsNull());
     EXPECT_TRUE(script.CallProcedure("Missing").IsNull());
