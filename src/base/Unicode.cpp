@@ -144,12 +144,15 @@ std::string AsciiLower(std::string_view text)
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    // Compared letter by letter: names are looked up this way in every expression and property access.
+    // Compared letter by letter: names are looked up this way in every expression and property access,
+    // nearly always spelled alike, so equal bytes are passed over before any case is folded.
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i]))
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x != y && ((x ^ y) != 0x20 || AsciiUpperChar(x) != AsciiUpperChar(y)))
             return false;
+    }
     return true;
 }
 
