@@ -100,6 +100,17 @@ void TqbxFrame::Assign(const TqbxPersistent& source)
     }
 }
 
+bool TqbxFrame::SameAs(const TqbxFrame& other) const
+{
+    auto sameLine = [](const TqbxFrameLine& a, const TqbxFrameLine& b) {
+        return a.Color == b.Color && a.Style == b.Style && a.Width == b.Width;
+    };
+    return color_ == other.color_ && style_ == other.style_ && width_ == other.width_ && DropShadow == other.DropShadow
+        && ShadowColor == other.ShadowColor && ShadowWidth == other.ShadowWidth && Typ == other.Typ
+        && sameLine(LeftLine, other.LeftLine) && sameLine(TopLine, other.TopLine)
+        && sameLine(RightLine, other.RightLine) && sameLine(BottomLine, other.BottomLine);
+}
+
 void TqbxFrame::SetColor(TColor color)
 {
     color_ = color;

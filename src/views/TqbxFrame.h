@@ -43,6 +43,8 @@ public:
     static const ClassInfo& StaticClassInfo();
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }
     void Assign(const TqbxPersistent& source) override;
+    // Every value exactly equal (what Assign copies).
+    bool SameAs(const TqbxFrame& other) const;
 
     TColor Color() const { return color_; }
     void SetColor(TColor color); // also every line's colour

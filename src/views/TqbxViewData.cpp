@@ -39,6 +39,8 @@ void TqbxView::AfterPrint()
 
 void AppendFrameDiff(std::string& out, const TqbxFrame& mine, const TqbxFrame& theirs)
 {
+    if (mine.SameAs(theirs)) // nearly every object keeps its source's frame
+        return;
     bool color = mine.Color() != theirs.Color(), style = mine.Style() != theirs.Style(),
          width = Differ(mine.Width(), theirs.Width(), TqbxComponent::kDiffTolerance);
     if (color)

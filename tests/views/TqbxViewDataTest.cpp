@@ -4,6 +4,9 @@
 #include "views/TqbxGraphicViews.h"
 #include "views/TqbxView.h"
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qbx {
@@ -63,6 +66,30 @@ TEST(ViewData, DiffWritesWhatDiffersWithTheFrameRules)
     TqbxView c, d;
     c.Frame.LeftLine.Width = 3; // the frame's own width is unchanged: the line is compared with its namesake
     EXPECT_EQ(c.Diff(d), " Frame.LeftLine.Width=\"3\"");
+    // Any one value of the frame changed alone is written (an equal frame is passed over as a whole).
+    std::vector<std::pair<std::string, std::function<void(TqbxFrame&)>>> changes {
+        { "Frame.Color", [](TqbxFrame& f) { f.SetColor(clRed); } },
+        { "Frame.Style", [](TqbxFrame& f) { f.SetStyle(fsDot); } },
+        { "Frame.Width", [](TqbxFrame& f) { f.SetWidth(2); } },
+        { "Frame.DropShadow", [](TqbxFrame& f) { f.DropShadow = true; } },
+        { "Frame.ShadowColor", [](TqbxFrame& f) { f.ShadowColor = clRed; } },
+        { "Frame.ShadowWidth", [](TqbxFrame& f) { f.ShadowWidth = 5; } },
+        { "Frame.Typ", [](TqbxFrame& f) { f.Typ = ftTop; } },
+    };
+    std::pair<const char*, TqbxFrameLine TqbxFrame::*> lines[]
+        = { { "LeftLine", &TqbxFrame::LeftLine }, { "TopLine", &TqbxFrame::TopLine },
+              { "RightLine", &TqbxFrame::RightLine }, { "BottomLine", &TqbxFrame::BottomLine } };
+    for (auto [name, line] : lines) {
+        std::string prefix = std::string("Frame.") + name;
+        changes.push_back({ prefix + ".Color", [line](TqbxFrame& f) { (f.*line).Color = clRed; } });
+        changes.push_back({ prefix + ".Style", [line](TqbxFrame& f) { (f.*line).Style = fsDash; } });
+        changes.push_back({ prefix + ".Width", [line](TqbxFrame& f) { (f.*line).Width = 2; } });
+    }
+    for (const auto& [attribute, change] : changes) {
+        TqbxView e, f;
+        change(e.Frame);
+        EXPECT_NE(e.Diff(f).find(attribute), std::string::npos) << attribute;
+    }
 
     TqbxShapeView s1, s2;
     s1.Shape = skEllipse;
