@@ -1,6 +1,8 @@
 // Short names for prepared pages.
 #include "engine/TqbxDictionary.h"
 
+#include <algorithm>
+
 namespace qbx {
 
 std::string TqbxDictionary::NextName(const std::string& prefix) const
@@ -18,14 +20,23 @@ std::string TqbxDictionary::NextName(const std::string& prefix) const
 
 void TqbxDictionary::Add(const std::string& shortName, const std::string& longName, TqbxComponent* object)
 {
-    auto it = entries_.insert_or_assign(shortName, Entry { longName, object }).first;
-    index_[it->first] = &it->second;
+    entries_[shortName] = { longName, object };
 }
 
 const TqbxDictionary::Entry* TqbxDictionary::Find(const std::string& shortName) const
 {
-    auto it = index_.find(shortName);
-    return it == index_.end() ? nullptr : it->second;
+    auto it = entries_.find(shortName);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::pair<std::string_view, const TqbxDictionary::Entry*>> TqbxDictionary::Entries() const
+{
+    std::vector<std::pair<std::string_view, const Entry*>> sorted;
+    sorted.reserve(entries_.size());
+    for (const auto& [shortName, entry] : entries_)
+        sorted.emplace_back(shortName, &entry);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 } // namespace qbx

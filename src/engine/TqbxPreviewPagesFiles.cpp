@@ -56,7 +56,7 @@ void TqbxPreviewPages::CompleteDocument()
     for (const auto& [shortName, entry] : dictionary_.Entries()) {
         TqbxXMLItem* item = dictionary.Add();
         item->Name = shortName;
-        item->Text = "name=\"" + XmlEscape(entry.LongName) + "\"";
+        item->Text = "name=\"" + XmlEscape(entry->LongName) + "\"";
     }
 
     TqbxXMLItem& pictures = *root().FindItem("picturecache");

@@ -100,7 +100,7 @@ TEST_F(StoreTest, ShortNamesFollowPrefixesAndContinueOnTheNextSourcePage)
 
     std::vector<std::pair<std::string, std::string>> names;
     for (const auto& [shortName, entry] : store.Dictionary().Entries())
-        names.emplace_back(shortName, entry.LongName);
+        names.emplace_back(shortName, entry->LongName);
     EXPECT_EQ(names,
         (std::vector<std::pair<std::string, std::string>> { { "b1", "Page0.MasterData1" },
             { "b2", "Page1.MasterData2" }, { "m1", "Page0.Memo1" }, { "m2", "Page0.Memo2" }, { "m3", "Page1.Memo3" },
