@@ -85,30 +85,12 @@ void TqbxFrame::Assign(const TqbxPersistent& source)
     }
     if (f == this)
         return;
-    color_ = f->color_;
-    style_ = f->style_;
-    width_ = f->width_;
-    DropShadow = f->DropShadow;
-    ShadowColor = f->ShadowColor;
-    ShadowWidth = f->ShadowWidth;
-    Typ = f->Typ;
-    for (auto [mine, theirs] : { std::pair { &LeftLine, &f->LeftLine }, std::pair { &TopLine, &f->TopLine },
-             std::pair { &RightLine, &f->RightLine }, std::pair { &BottomLine, &f->BottomLine } }) {
-        mine->Color = theirs->Color;
-        mine->Style = theirs->Style;
-        mine->Width = theirs->Width;
-    }
+    ValuesOf(*this) = ValuesOf(*f);
 }
 
 bool TqbxFrame::SameAs(const TqbxFrame& other) const
 {
-    auto sameLine = [](const TqbxFrameLine& a, const TqbxFrameLine& b) {
-        return a.Color == b.Color && a.Style == b.Style && a.Width == b.Width;
-    };
-    return color_ == other.color_ && style_ == other.style_ && width_ == other.width_ && DropShadow == other.DropShadow
-        && ShadowColor == other.ShadowColor && ShadowWidth == other.ShadowWidth && Typ == other.Typ
-        && sameLine(LeftLine, other.LeftLine) && sameLine(TopLine, other.TopLine)
-        && sameLine(RightLine, other.RightLine) && sameLine(BottomLine, other.BottomLine);
+    return ValuesOf(*this) == ValuesOf(other);
 }
 
 void TqbxFrame::SetColor(TColor color)

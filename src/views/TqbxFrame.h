@@ -4,6 +4,8 @@
 #include "base/Colors.h"
 #include "report/TqbxPersistent.h"
 
+#include <tuple>
+
 namespace qbx {
 
 enum TqbxFrameStyle { fsSolid, fsDash, fsDot, fsDashDot, fsDashDotDot, fsDouble };
@@ -60,6 +62,15 @@ public:
     TqbxFrameLine LeftLine, TopLine, RightLine, BottomLine;
 
 private:
+    // Every value of a frame and its lines, once: what Assign copies and SameAs compares.
+    template <class Self> static auto ValuesOf(Self& f)
+    {
+        return std::tie(f.color_, f.style_, f.width_, f.DropShadow, f.ShadowColor, f.ShadowWidth, f.Typ,
+            f.LeftLine.Color, f.LeftLine.Style, f.LeftLine.Width, f.TopLine.Color, f.TopLine.Style, f.TopLine.Width,
+            f.RightLine.Color, f.RightLine.Style, f.RightLine.Width, f.BottomLine.Color, f.BottomLine.Style,
+            f.BottomLine.Width);
+    }
+
     TColor color_ = clBlack;
     TqbxFrameStyle style_ = fsSolid;
     long double width_ = 1;
