@@ -7,6 +7,7 @@
 #include "base/VariantOps.h"
 #include "report/TqbxBands.h"
 #include "report/TqbxReport.h"
+#include "script/TksParser.h"
 #include "views/TqbxMemoView.h"
 
 #include <cstring>
@@ -226,6 +227,9 @@ void TqbxAggregateList::ScanMemo(
                 return index < call.Arguments.size() ? call.Arguments[index] : std::string();
             };
             item->Expression = isCount ? "" : argument(0);
+            const std::string& e = item->Expression;
+            item->ReadsField = e.size() > 2 && e.front() == '<' && QbReferenceEnd(e, 1) == e.size() - 1
+                && e.find(".\"") != std::string::npos;
             std::string bandName = argument(isCount ? 0 : 1);
             TqbxComponent* named = bandName.empty() ? nullptr : report_.FindObject(bandName);
             item->DataBand
@@ -253,10 +257,21 @@ void TqbxAggregateList::ScanBand(const TqbxBand& band, const TqbxBand* defaultDa
                 ScanMemo(*memo, defaultDataBand, parentOf);
 }
 
-void TqbxAggregateList::Accumulate(TqbxAggregateItem& item)
+Variant TqbxAggregateList::ValueOf(const TqbxAggregateItem& item, std::vector<FieldRead>& reads)
+{
+    if (!item.ReadsField)
+        return report_.Calc(item.Expression);
+    for (const FieldRead& read : reads)
+        if (*read.Expression == item.Expression)
+            return read.Value;
+    reads.push_back({ &item.Expression, report_.Calc(item.Expression) });
+    return reads.back().Value;
+}
+
+void TqbxAggregateList::Accumulate(TqbxAggregateItem& item, std::vector<FieldRead>& reads)
 {
     report_.CurrentObjectName = item.MemoName;
-    Variant v = item.Kind == akCount ? Variant::Null() : report_.Calc(item.Expression);
+    Variant v = item.Kind == akCount ? Variant::Null() : ValueOf(item, reads);
     if (v.VarType() == varBoolean && v.AsBoolean())
         v = Variant(1);
     Variant* value = &item.Value;
@@ -285,10 +300,11 @@ void TqbxAggregateList::Accumulate(TqbxAggregateItem& item)
 
 void TqbxAggregateList::AddValues(const TqbxBand& dataBand, int column)
 {
+    std::vector<FieldRead> reads;
     for (const auto& item : items_)
         if (item->DataBand == &dataBand && (dataBand.Visible() || item->CountInvisible)) {
             item->VColumn = column;
-            Accumulate(*item);
+            Accumulate(*item, reads);
         }
 }
 

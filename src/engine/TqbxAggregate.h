@@ -26,6 +26,9 @@ struct TqbxAggregateItem
     bool CountInvisible = false; // flags bit 0
     bool RunningTotal = false; // flags bit 1: not reset by its footer
     std::string Expression; // the first argument as written, trimmed; empty for COUNT
+    // The expression is a lone <DataSet."Field">: a plain read, shared by the items over the same
+    // field (a SUM and an AVG of one amount read it once a record).
+    bool ReadsField = false;
     bool IsPageFooter = false;
     std::unique_ptr<std::vector<Variant>> ColumnValues; // per vertical column 0..1000, made on first use
     std::unique_ptr<std::vector<int>> ColumnCounts;
@@ -82,7 +85,14 @@ public:
 private:
     void ScanMemo(const TqbxCustomMemoView& memo, const TqbxBand* defaultDataBand, const ParentBandOf& parentOf);
     void ScanText(const std::string& text, std::vector<Call>& calls, int depth) const;
-    void Accumulate(TqbxAggregateItem& item);
+    // A field read this record: the items' expressions are kept, whose lifetime is the list's.
+    struct FieldRead
+    {
+        const std::string* Expression;
+        Variant Value;
+    };
+    void Accumulate(TqbxAggregateItem& item, std::vector<FieldRead>& reads);
+    Variant ValueOf(const TqbxAggregateItem& item, std::vector<FieldRead>& reads);
 
     TqbxReport& report_;
     std::vector<std::unique_ptr<TqbxAggregateItem>> items_;
