@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -168,7 +169,7 @@ private:
     void OutputBand(TqbxBand& band);
     void FinishBand(TqbxBand& band);
     void SplitBand(TqbxBand& band);
-    void ShowBandOfClass(const char* className);
+    void ShowBandOfClass(std::string_view className);
     void ShowFooter(TqbxBand& band);
     void ShowColumnFooter();
     void ShowPageObjects();
@@ -201,7 +202,7 @@ private:
     long double ColumnLeft(int column) const; // page column's left offset in pixels (column from 1)
     // Gives a band back the objects a split took out of it, in their order.
     static void RestoreObjects(TqbxBand& band, const std::vector<TqbxComponent*>& objects);
-    TqbxBand* FindBand(const char* className) const;
+    TqbxBand* FindBand(std::string_view className) const;
 
     // Records (TqbxEngineRecords.cpp).
     void RunBands(const std::vector<TqbxBand*>& list);

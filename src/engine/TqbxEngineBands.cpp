@@ -398,7 +398,7 @@ void TqbxEngine::FinishBand(TqbxBand& band)
     }
 }
 
-void TqbxEngine::ShowBandOfClass(const char* className)
+void TqbxEngine::ShowBandOfClass(std::string_view className)
 {
     ShowBand(FindBand(className));
 }

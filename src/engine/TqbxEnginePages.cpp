@@ -229,7 +229,7 @@ void TqbxEngine::SetPageMetrics()
     PageWidth = (page_->PaperWidth() - page_->LeftMargin - page_->RightMargin) * qb01cm;
 }
 
-TqbxBand* TqbxEngine::FindBand(const char* className) const
+TqbxBand* TqbxEngine::FindBand(std::string_view className) const
 {
     for (TqbxComponent* c : page_->Objects())
         if (c->ClassName() == className)
@@ -434,7 +434,8 @@ long double TqbxEngine::FreeSpace()
 long double TqbxEngine::HeaderHeight()
 {
     long double height = 0;
-    for (const char* kind : { "TqbxColumnHeader", "TqbxPageHeader" })
+    static constexpr std::string_view kinds[] = { "TqbxColumnHeader", "TqbxPageHeader" };
+    for (std::string_view kind : kinds)
         for (TqbxBand* band = FindBand(kind); band; band = band->Child())
             height += band->Height();
     return height;
@@ -443,7 +444,8 @@ long double TqbxEngine::HeaderHeight()
 long double TqbxEngine::FooterHeight()
 {
     long double height = 0;
-    for (const char* kind : { "TqbxColumnFooter", "TqbxPageFooter" })
+    static constexpr std::string_view kinds[] = { "TqbxColumnFooter", "TqbxPageFooter" };
+    for (std::string_view kind : kinds)
         if (TqbxBand* band = FindBand(kind))
             height += band->Height();
     return height;
