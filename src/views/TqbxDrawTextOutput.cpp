@@ -201,7 +201,7 @@ void TqbxDrawText::DrawTextLine(Canvas& canvas, int line, int hAlign, int width,
         options.RightToLeft = RTLReading;
         if (Wysiwyg)
             options.Advances = std::span<const int>(charWidths_.data() + start, end - start);
-        std::u16string run = text.substr(start, end - start);
+        std::u16string_view run = std::u16string_view(text).substr(start, end - start);
         canvas.TextOut(x + RoundToInt(d * sinR), y + RoundToInt(d * cosR), run, options);
         long long sum = 0;
         for (std::size_t i = start; i < end; ++i)
