@@ -5,6 +5,8 @@
 #include "base/FloatText.h"
 #include "base/FormatSettings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -88,18 +90,37 @@ std::string Group(const std::string& digits, char separator)
     return out;
 }
 
-// Fixed text of |value| with `decimals` places, halves away from zero, split at the point.
+// The digits of n, at least `width` of them (zeros in front).
+void AssignDigits(std::string& out, unsigned long long n, int width)
+{
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    auto digits = static_cast<int>(end - buffer);
+    out.assign(static_cast<std::size_t>(std::max(width - digits, 0)), '0');
+    out.append(buffer, end);
+}
+
+// Fixed text of |value| with `decimals` places, halves away from zero, split at the point. Every
+// formatted number passes here: up to 18 places the digits come from one whole number.
 void Fixed(long double value, int decimals, std::string& whole, std::string& fraction)
 {
+    static constexpr unsigned long long kPowersOfTen[]
+        = { 1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
+              10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+              1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL };
     long double magnitude = std::fabs(value);
-    long double scale = std::pow(10.0L, decimals);
-    if (decimals <= 18 && magnitude * scale < 9e18L) {
-        auto n = static_cast<unsigned long long>(std::roundl(magnitude * scale));
-        auto divisor = static_cast<unsigned long long>(scale);
-        whole = std::to_string(n / divisor);
-        fraction = decimals > 0 ? std::to_string(n % divisor) : std::string();
-        fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-        return;
+    if (decimals >= 0 && decimals <= 18) {
+        unsigned long long divisor = kPowersOfTen[decimals];
+        long double scaled = magnitude * static_cast<long double>(divisor);
+        if (scaled < 9e18L) {
+            auto n = static_cast<unsigned long long>(std::roundl(scaled));
+            AssignDigits(whole, n / divisor, 1);
+            if (decimals > 0)
+                AssignDigits(fraction, n % divisor, decimals);
+            else
+                fraction.clear();
+            return;
+        }
     }
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, magnitude);
@@ -220,10 +241,16 @@ std::string FormatOne(const Spec& s, const Variant& v, std::string_view specText
         if (s.Type == 'f') {
             std::string whole, fraction;
             Fixed(x, decimals, whole, fraction);
-            std::string text
-                = (x < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos) ? "-" : "") + whole
-                + (decimals > 0 ? std::string(1, SystemFormatSettings().DecimalSeparator) + fraction : "");
-            return Pad(text, s);
+            std::string text;
+            text.reserve(whole.size() + fraction.size() + 2);
+            if (x < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos))
+                text += '-';
+            text += whole;
+            if (decimals > 0) {
+                text += SystemFormatSettings().DecimalSeparator;
+                text += fraction;
+            }
+            return Pad(std::move(text), s);
         }
         std::string picture
             = "#,##0" + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "");

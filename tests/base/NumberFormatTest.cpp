@@ -44,6 +44,11 @@ TEST(NumberFormat, PrintfStyle)
         const char* text;
     } rows[] = {
         { "%2.2f", { Variant(3.5) }, "3.50" },
+        { "%.4f", { Variant(0.0625) }, "0.0625" }, // zeros lead the fraction
+        { "%.3f", { Variant(-1.0625) }, "-1.063" }, // halves away from zero
+        { "%.0f", { Variant(2.5) }, "3" },
+        { "%.2f", { Variant(-0.001) }, "0.00" }, // no sign on what rounds to zero
+        { "%.1f", { Variant(1e19) }, "10000000000000000000.0" }, // beyond a whole number's digits
         { "%d items", { Variant(42) }, "42 items" },
         { "%5d|%-5d|", { Variant(7), Variant(7) }, "    7|7    |" },
         { "%.3d", { Variant(7) }, "007" },
