@@ -1,6 +1,7 @@
 // The date-time picture formatter.
 #include "base/DateFormat.h"
 
+#include "base/Digits.h"
 #include "base/Exceptions.h"
 #include "base/FloatText.h"
 #include "base/FormatSettings.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,10 +24,7 @@ void AppendPadded(std::string& out, int value, int width)
         out += buffer;
         return;
     }
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    auto digits = static_cast<int>(end - buffer);
-    out.append(static_cast<std::size_t>(std::max(width - digits, 0)), '0');
-    out.append(buffer, end);
+    AppendDigits(out, static_cast<unsigned long long>(value), width);
 }
 
 bool HasAmPm(std::string_view picture)

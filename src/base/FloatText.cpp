@@ -1,10 +1,10 @@
 // Float text in the general form and a tolerant reader.
 #include "base/FloatText.h"
 
+#include "base/Digits.h"
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,16 +13,6 @@
 
 namespace qbx {
 namespace {
-
-constexpr auto kPowersOfTen = [] {
-    std::array<long double, 19> powers {};
-    long double power = 1;
-    for (long double& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
 
 // Splits |value| into its significant digits (no trailing zeros) and the decimal exponent of the first one.
 void SignificantDigits(long double value, int digits, std::string& mantissa, int& exponent)
@@ -79,7 +69,8 @@ std::string FloatToText(long double value, int digits)
         return "0";
     // A whole number with no more digits than asked for is its own general form; most stored
     // positions and sizes are one, and printing one as an integer is many times faster.
-    if (digits > 0 && digits <= 18 && std::fabs(value) < kPowersOfTen[static_cast<std::size_t>(digits)]
+    if (digits > 0 && digits <= 18
+        && std::fabs(value) < static_cast<long double>(kPowersOfTen[static_cast<std::size_t>(digits)])
         && value == std::trunc(value)) {
         char buffer[24];
         return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr);

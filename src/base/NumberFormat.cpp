@@ -1,12 +1,11 @@
 // Float pictures and printf-style formats.
 #include "base/NumberFormat.h"
 
+#include "base/Digits.h"
 #include "base/Exceptions.h"
 #include "base/FloatText.h"
 #include "base/FormatSettings.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -90,35 +89,21 @@ std::string Group(const std::string& digits, char separator)
     return out;
 }
 
-// The digits of n, at least `width` of them (zeros in front).
-void AssignDigits(std::string& out, unsigned long long n, int width)
-{
-    char buffer[24];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
-    auto digits = static_cast<int>(end - buffer);
-    out.assign(static_cast<std::size_t>(std::max(width - digits, 0)), '0');
-    out.append(buffer, end);
-}
-
 // Fixed text of |value| with `decimals` places, halves away from zero, split at the point. Every
 // formatted number passes here: up to 18 places the digits come from one whole number.
 void Fixed(long double value, int decimals, std::string& whole, std::string& fraction)
 {
-    static constexpr unsigned long long kPowersOfTen[]
-        = { 1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
-              10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
-              1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL };
     long double magnitude = std::fabs(value);
-    if (decimals >= 0 && decimals <= 18) {
-        unsigned long long divisor = kPowersOfTen[decimals];
+    if (decimals >= 0 && decimals < static_cast<int>(kPowersOfTen.size())) {
+        unsigned long long divisor = kPowersOfTen[static_cast<std::size_t>(decimals)];
         long double scaled = magnitude * static_cast<long double>(divisor);
         if (scaled < 9e18L) {
             auto n = static_cast<unsigned long long>(std::roundl(scaled));
-            AssignDigits(whole, n / divisor, 1);
+            whole.clear();
+            AppendDigits(whole, n / divisor);
+            fraction.clear();
             if (decimals > 0)
-                AssignDigits(fraction, n % divisor, decimals);
-            else
-                fraction.clear();
+                AppendDigits(fraction, n % divisor, decimals);
             return;
         }
     }
@@ -130,11 +115,15 @@ void Fixed(long double value, int decimals, std::string& whole, std::string& fra
     fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
 }
 
-std::string Apply(const Picture& p, long double value)
+// `roundsToZero` tells whether every digit shown (before the picture trims any) is a zero.
+std::string Apply(const Picture& p, long double value, bool* roundsToZero = nullptr)
 {
     const FormatSettings& fs = SystemFormatSettings();
     std::string whole, fraction;
     Fixed(value, p.FracZeros + p.FracHashes, whole, fraction);
+    if (roundsToZero)
+        *roundsToZero
+            = whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     if (whole == "0" && p.IntZeros == 0)
         whole.clear();
     while (static_cast<int>(whole.size()) < p.IntZeros)
@@ -158,12 +147,8 @@ std::string FormatFloat(std::string_view picture, long double value)
         return Apply(Parse(sections[2]), 0);
     if (value < 0 && sections.size() >= 2 && !sections[1].empty())
         return Apply(Parse(sections[1]), value); // the negative section carries its own sign
-    Picture p = Parse(sections[0]);
-    std::string text = Apply(p, value);
-    std::string whole, fraction;
-    Fixed(value, p.FracZeros + p.FracHashes, whole, fraction);
-    bool roundsToZero
-        = whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
+    bool roundsToZero = false;
+    std::string text = Apply(Parse(sections[0]), value, &roundsToZero);
     return value < 0 && !roundsToZero ? "-" + text : text;
 }
 
@@ -204,10 +189,11 @@ std::string FormatOne(const Spec& s, const Variant& v, std::string_view specText
         if (v.IsFloat() || (!v.IsInteger() && !v.IsText() && !v.IsBoolean()))
             throw bad();
         long long n = v.AsInt64();
-        std::string digits = std::to_string(n < 0 ? -n : n);
-        if (s.Precision > static_cast<int>(digits.size()))
-            digits.insert(0, static_cast<std::size_t>(s.Precision) - digits.size(), '0');
-        return Pad((n < 0 ? "-" : "") + digits, s);
+        std::string text = n < 0 ? "-" : "";
+        // The magnitude in unsigned arithmetic: the most negative number has no positive counterpart.
+        AppendDigits(
+            text, n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n), s.Precision);
+        return Pad(std::move(text), s);
     }
     case 'x': {
         if (!v.IsInteger())

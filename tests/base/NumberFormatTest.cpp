@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace qbx {
 namespace {
 
@@ -52,6 +55,8 @@ TEST(NumberFormat, PrintfStyle)
         { "%d items", { Variant(42) }, "42 items" },
         { "%5d|%-5d|", { Variant(7), Variant(7) }, "    7|7    |" },
         { "%.3d", { Variant(7) }, "007" },
+        { "%.3d", { Variant(-7) }, "-007" },
+        { "%d", { Variant(std::numeric_limits<std::int64_t>::min()) }, "-9223372036854775808" },
         { "%e", { Variant(1234.5) }, "1.23450000000000E+003" },
         { "%.3e", { Variant(-0.0001234) }, "-1.23E-004" },
         { "%g", { Variant(0.1) }, "0.1" },
