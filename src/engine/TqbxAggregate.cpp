@@ -227,9 +227,7 @@ void TqbxAggregateList::ScanMemo(
                 return index < call.Arguments.size() ? call.Arguments[index] : std::string();
             };
             item->Expression = isCount ? "" : argument(0);
-            const std::string& e = item->Expression;
-            item->ReadsField = e.size() > 2 && e.front() == '<' && QbReferenceEnd(e, 1) == e.size() - 1
-                && e.find(".\"") != std::string::npos;
+            item->ReadsField = IsLoneReference(item->Expression) && item->Expression.find(".\"") != std::string::npos;
             std::string bandName = argument(isCount ? 0 : 1);
             TqbxComponent* named = bandName.empty() ? nullptr : report_.FindObject(bandName);
             item->DataBand

@@ -153,8 +153,7 @@ Variant TqbxReport::Calc(const std::string& expression, TksScript* scope)
         return value;
     // A lone reference to a data field (<DataSet."Field">, as aggregates are written) reads the field
     // as the script's Get would, without running the script.
-    if (text.size() > 2 && text.front() == '<' && QbReferenceEnd(text, 1) == text.size() - 1
-        && DataFieldValue(text.substr(1, text.size() - 2), value))
+    if (IsLoneReference(text) && DataFieldValue(text.substr(1, text.size() - 2), value))
         return value;
     std::string error;
     value = ExpressionCache().Calc(text, scope ? *scope : Script(), error);

@@ -387,6 +387,11 @@ std::size_t QbReferenceEnd(std::string_view text, std::size_t from)
     return std::string_view::npos;
 }
 
+bool IsLoneReference(std::string_view text)
+{
+    return text.size() > 2 && text.front() == '<' && QbReferenceEnd(text, 1) == text.size() - 1;
+}
+
 std::string TksParser::ReadQbReference()
 {
     auto from = static_cast<std::size_t>(position_ - 1);

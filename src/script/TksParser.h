@@ -15,6 +15,8 @@ namespace qbx {
 // The index of the bracket that closes a report reference whose text starts at `from` (just after its
 // '<' or '['): brackets nest and quoted parts do not count; npos when nothing closes it.
 std::size_t QbReferenceEnd(std::string_view text, std::size_t from);
+// The whole text is one <...> reference, as totals name their values (<DataSet."Field">).
+bool IsLoneReference(std::string_view text);
 
 class TksParser
 {
