@@ -237,8 +237,13 @@ Variant TqbxCSVDataSet::Converted(std::size_t column) const
     if (!cell)
         return Variant::Null();
     switch (types_[column]) {
-    case TqbxCSVColumnType::Integer:
-        return Variant(static_cast<std::int64_t>(std::stoll(*cell)));
+    case TqbxCSVColumnType::Integer: {
+        // Read as the typing read it: a control character before the digits, which the typing
+        // passes over as a blank, would stop a C library reader.
+        long long value = 0;
+        TryTextToInt64(*cell, value);
+        return Variant(static_cast<std::int64_t>(value));
+    }
     case TqbxCSVColumnType::Float:
         return Variant(static_cast<double>(TextToFloat(*cell)));
     case TqbxCSVColumnType::Date: {

@@ -109,6 +109,36 @@ TEST(TqbxCSVDataSet, DateCellsAreReadOnlyInTheirPlainForms)
     }
 }
 
+// Blanks and control characters around a number leave it a number, read as the typing read it.
+TEST(TqbxCSVDataSet, NumbersAmongBlanksAndControlCharacters)
+{
+    struct Row
+    {
+        const char* cell;
+        TqbxCSVColumnType type;
+        double value;
+    };
+    const Row rows[] = {
+        { " 7 ", TqbxCSVColumnType::Integer, 7 },
+        { "\x01"
+          "12",
+            TqbxCSVColumnType::Integer, 12 },
+        { "+3", TqbxCSVColumnType::Integer, 3 },
+        { "-9223372036854775808", TqbxCSVColumnType::Integer, -9223372036854775808.0 },
+        { "\x02"
+          "2.5\t",
+            TqbxCSVColumnType::Float, 2.5 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cell);
+        TqbxCSVDataSet data;
+        data.FileName = WriteCsv("blanks.csv", std::string("N;Label\n") + row.cell + ";a\n");
+        data.First();
+        EXPECT_EQ(data.ColumnType("N"), row.type);
+        EXPECT_EQ(data.GetValue("N").AsFloat(), row.value);
+    }
+}
+
 TEST(TqbxCSVDataSet, PriorStepsBackOneRecord)
 {
     TqbxCSVDataSet data;
