@@ -6,6 +6,7 @@
 #include "script/TksLanguages.h"
 #include "script/TksScript.h"
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <ostream>
@@ -15,10 +16,15 @@ namespace qbx::cli {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+// The script being run. The handler stops it itself, with a lock-free store only: a loop with an empty
+// body enters no statement, so nothing polled per statement would ever see the interrupt.
+std::atomic<TksScript*> running { nullptr };
 
 extern "C" void OnScriptInterrupt(int)
 {
     interrupted = 1;
+    if (TksScript* script = running.load(std::memory_order_relaxed))
+        script->Root().Terminated.store(true, std::memory_order_relaxed);
 }
 
 std::string ReadText(const std::string& fileName)
@@ -80,7 +86,9 @@ int RunScript(const Options& options, std::ostream&, std::ostream& err)
         return exitUsage;
     }
     interrupted = 0;
+    running.store(&script, std::memory_order_relaxed);
     auto previous = std::signal(SIGINT, OnScriptInterrupt);
+    // An interrupt that came before the run started (which clears the stop) still stops it.
     script.OnRunLine = [](TksScript& sender, const std::string&, const std::string&) {
         if (interrupted)
             sender.Root().Stop();
@@ -94,6 +102,7 @@ int RunScript(const Options& options, std::ostream&, std::ostream& err)
         code = exitReportErrors;
     }
     std::signal(SIGINT, previous);
+    running.store(nullptr, std::memory_order_relaxed);
     if (interrupted && code == exitSuccess) {
         err << "qbx script: stopped\n";
         code = exitReportErrors;

@@ -232,6 +232,25 @@ TEST(CommandLine, ScriptRunsAFileAndPlacesItsErrors)
     EXPECT_EQ(RunQbx("script " + folder + "/missing.js", out), 2);
 }
 
+// Ctrl-C ends a script that never ends, even a loop with an empty body, which enters no statement.
+TEST(CommandLine, ScriptStopsOnAnInterrupt)
+{
+    std::string folder = std::string(QBX_TEST_OUTPUT) + "/script";
+    std::filesystem::create_directories(folder);
+    for (const char* source :
+        { "begin\n  while true do begin end;\nend.", "var i: Integer;\nbegin\n  while true do i := 1;\nend." }) {
+        SCOPED_TRACE(source);
+        std::ofstream(folder + "/endless.pas") << source;
+        std::string out;
+        // SIGINT after a second; one that is not obeyed is followed by SIGKILL five seconds later.
+        int code = test::RunProgram("timeout --preserve-status -s INT -k 5 1 " + std::string(QBX_CLI_PATH) + " script "
+                + folder + "/endless.pas",
+            out);
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_EQ(out, "qbx script: stopped\n");
+    }
+}
+
 TEST(CommandLine, CheckListsTheErrorsAndSavesTheTemplateBack)
 {
     std::string folder = std::string(QBX_TEST_OUTPUT) + "/cli";
