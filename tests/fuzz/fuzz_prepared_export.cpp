@@ -1,8 +1,7 @@
 // Fuzz target: any bytes loaded as a prepared report either fail with an error, or export their first
 // pages to PDF, PNG or SVG through the real canvases and fonts without a crash: a prepared report
 // from elsewhere goes straight to `qbx export`.
-#include "base/Exceptions.h"
-#include "engine/TqbxPreviewPages.h"
+#include "FuzzPrepared.h"
 #include "export/PageExportFilter.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPlatform.h"
@@ -10,9 +9,7 @@
 #include "report/TqbxReport.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <QApplication>
@@ -36,14 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StartQt();
     static const std::string folder = qbx::CreateTempFile("qbx-fuzz-export-");
     qbx::TqbxReport report;
-    report.EngineOptions.NewSilentMode = qbx::simSilent;
-    qbx::TqbxPreviewPages& store = report.PreviewPages();
-    try {
-        store.LoadFromStream(
-            std::make_unique<std::istringstream>(std::string(reinterpret_cast<const char*>(data), size)), true);
-    } catch (const qbx::Exception&) {
+    if (!qbx::fuzz::LoadPrepared(report, data, size))
         return 0;
-    }
+    qbx::TqbxPreviewPages& store = report.PreviewPages();
     // The format from the size, so that every input reaches one of them; PNG at a low resolution.
     static const char* const extensions[] = { ".pdf", ".png", ".svg" };
     qbx::ExportSettings settings { folder + extensions[size % 3], "1-3", 12, size % 6 == 0, "", 0 };
