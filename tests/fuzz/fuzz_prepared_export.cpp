@@ -28,6 +28,13 @@ void StartQt()
 
 } // namespace
 
+// Fontconfig keeps some of what it reads for a font's first lookup beyond the input that asked for
+// it, which the per-input leak check takes for a leak; it is the library's, once per font.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     StartQt();
