@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 {
     // The reader reads a file: one per process, written anew for every input.
     static const std::string file = qbx::CreateTempFile("qbx-fuzz-csv-");
-    qbx::WriteFileAtomically(file, std::string(reinterpret_cast<const char*>(bytes), size));
+    qbx::WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes), size));
     qbx::TqbxCSVDataSet data;
     data.SetName("Fuzz");
     data.FileName = file;

@@ -9,41 +9,25 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
 namespace {
 
-// Stops the script when the time is up: a loop with an empty body enters no statement to count.
-class Watchdog
+// Stops the script when the time is up: a loop with an empty body enters no statement to count. The
+// thread's owner going out of scope asks it to stop, which ends the wait at once.
+std::jthread StartWatchdog(qbx::TksScript& script)
 {
-public:
-    explicit Watchdog(qbx::TksScript& script)
-        : thread_([this, &script] {
-            std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::milliseconds(250), [this] { return finished_; }))
-                script.Root().Terminated = true;
-        })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_one();
-        thread_.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
+    return std::jthread([&script](std::stop_token finished) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, finished, std::chrono::milliseconds(250), [] { return false; });
+        if (!finished.stop_requested())
+            script.Root().Terminated = true;
+    });
+}
 
 } // namespace
 
@@ -63,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script.SetText(std::string(reinterpret_cast<const char*>(data), size));
     try {
         if (script.Translate()) {
-            Watchdog watchdog(script);
+            std::jthread watchdog = StartWatchdog(script);
             script.RunProgram();
         }
     } catch (const std::exception&) {
