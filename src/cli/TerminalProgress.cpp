@@ -21,11 +21,16 @@ extern "C" void OnInterrupt(int)
 } // namespace
 
 TerminalProgress::TerminalProgress(TqbxReport& report, std::string command, std::ostream& err)
-    : command_(std::move(command))
+    : report_(report)
+    , command_(std::move(command))
     , err_(err)
     , terminal_(::isatty(STDERR_FILENO) != 0)
+    , reportShowedProgress_(report.ShowProgress())
 {
     interrupted = 0;
+    // This counter owns the terminal line: the report's own progress window, which has no window to
+    // show in and writes to the terminal instead, would write a second counter over it.
+    report.SetShowProgress(false);
     previous_ = std::signal(SIGINT, OnInterrupt);
     report.OnProgress = [this](TqbxReport& r, TqbxProgressType type, int page) {
         if (interrupted)
@@ -41,6 +46,8 @@ TerminalProgress::TerminalProgress(TqbxReport& report, std::string command, std:
 TerminalProgress::~TerminalProgress()
 {
     Clear();
+    report_.OnProgress = nullptr;
+    report_.SetShowProgress(reportShowedProgress_);
     std::signal(SIGINT, previous_);
 }
 

@@ -15,7 +15,7 @@ class TerminalProgress
 {
 public:
     TerminalProgress(TqbxReport& report, std::string command, std::ostream& err);
-    ~TerminalProgress(); // clears the counter line and gives Ctrl-C back
+    ~TerminalProgress(); // clears the counter line, gives Ctrl-C back and the report its progress window
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
@@ -28,9 +28,11 @@ public:
 private:
     void Clear();
 
+    TqbxReport& report_;
     std::string command_;
     std::ostream& err_;
     bool terminal_;
+    bool reportShowedProgress_;
     bool shown_ = false;
     void (*previous_)(int) = nullptr;
 };

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         std::cout << "qbx " << QBX_VERSION << "\n";
         return exitSuccess;
     case ParseResult::Fail:
-        std::cerr << "qbx: " << parsed.Error << "\n\n" << UsageText();
+        // Errors about one command already start with its name, "qbx export: ...".
+        std::cerr << (parsed.Error.starts_with("qbx ") ? "" : "qbx: ") << parsed.Error << "\n\n" << UsageText();
         return exitUsage;
     case ParseResult::Run:
         break;

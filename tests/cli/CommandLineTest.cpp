@@ -88,7 +88,9 @@ TEST(CommandLine, ProgramListsItsCommandsAndRefusesBadRequests)
     EXPECT_NE(out.find("qbx preview: there is no display"), std::string::npos) << out;
     EXPECT_EQ(RunQbx("frobnicate", out), 2);
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << "no warnings from the toolkit";
-    EXPECT_NE(out.find("unknown command 'frobnicate'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("qbx: unknown command 'frobnicate'"), 0u) << out;
+    EXPECT_EQ(RunQbx("export r.qp3 -o r.txt", out), 2);
+    EXPECT_EQ(out.find("qbx export: output r.txt must be"), 0u) << "the program named once: " << out;
 }
 
 TEST(CommandLine, InfoDescribesPreparedReportsAndTemplates)
@@ -208,6 +210,24 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(svg.find("viewBox=\"0 0 794 1123\""), std::string::npos) << "the page in page pixels";
     EXPECT_NE(svg.find(">P</text>"), std::string::npos) << "text stays text";
+}
+
+// On a terminal one page counter rewrites one line and is cleared at the end; `script` gives the
+// command a pseudo-terminal, whose output has "\r\n" line ends.
+TEST(CommandLine, ExportCountsPagesOnOneTerminalLine)
+{
+    std::string folder = std::string(QBX_TEST_OUTPUT) + "/terminal";
+    std::filesystem::create_directories(folder);
+    std::string out;
+    EXPECT_EQ(test::RunProgram("script -qec '" + std::string(QBX_CLI_PATH)
+                      + " export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/list.pdf' /dev/null",
+                  out),
+        0)
+        << out;
+    for (const char* counter : { "\rqbx export: exporting page 1\033[K", "\rqbx export: exporting page 10\033[K" })
+        EXPECT_NE(out.find(counter), std::string::npos) << counter << " in " << out;
+    EXPECT_EQ(out.find("Exporting page"), std::string::npos) << "no second counter over the first: " << out;
+    EXPECT_TRUE(out.ends_with("page 10\033[K\r\033[K")) << "the line is cleared at the end: " << out;
 }
 
 TEST(CommandLine, ScriptRunsAFileAndPlacesItsErrors)
