@@ -35,10 +35,10 @@ TerminalProgress::TerminalProgress(TqbxReport& report, std::string command, std:
     report.OnProgress = [this](TqbxReport& r, TqbxProgressType type, int page) {
         if (interrupted)
             r.Terminated = true;
-        if (!terminal_ || type == ptPrinting)
+        if (!terminal_)
             return;
-        err_ << "\r" << command_ << ": " << (type == ptRunning ? "preparing" : "exporting") << " page " << page
-             << "\033[K" << std::flush;
+        const char* doing = type == ptRunning ? "preparing" : type == ptExporting ? "exporting" : "printing";
+        err_ << "\r" << command_ << ": " << doing << " page " << page << "\033[K" << std::flush;
         shown_ = true;
     };
 }

@@ -44,11 +44,13 @@ TEST(PrintServer, QbxPrintReachesTheCupsPdfPrinter)
     fs::create_directories(PdfFolder());
     fs::file_time_type since = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     std::string output;
-    int code = test::RunProgram(std::string(QBX_CLI_PATH)
+    // On a pseudo-terminal (`script`), so that the page counter shows; it counts each copy anew.
+    int code = test::RunProgram("script -qec '" + std::string(QBX_CLI_PATH)
             + " print " QBX_TEST_DATA "/templates-run/links.qb3"
-              " --data People=" QBX_TEST_DATA "/templates-run/people.csv --printer qbxpdf --copies 2",
+              " --data People=" QBX_TEST_DATA "/templates-run/people.csv --printer qbxpdf --copies 2' /dev/null",
         output);
     ASSERT_EQ(code, 0) << output;
+    EXPECT_TRUE(output.ends_with("printing page 2\033[K\rqbx print: printing page 3\033[K\r\033[K")) << output;
     fs::path pdf = WaitForNewPdf(since);
     ASSERT_FALSE(pdf.empty()) << "cups-pdf wrote no file in " << PdfFolder();
     // cups-pdf writes the file while the job ends: it is read once it is a whole PDF.
