@@ -165,5 +165,16 @@ TEST(PdfCanvas, TextsShownAgainStandWhereTheyAreDrawn)
     });
 }
 
+// Scripts that no installed font may have (Devanagari, Chinese, Thai) beside ones it has: each
+// character missing from every font takes the missing glyph of the font asked for, on both canvases.
+TEST(PdfCanvas, CharactersNoFontHasDrawAsTheMissingGlyph)
+{
+    ExpectPopplerDrawsAsTheScreen("missing", [](Canvas& c) {
+        c.Font = { "Liberation Sans", -16, 0, 0, clBlack };
+        c.TextOut(5, 5, u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947");
+        c.TextOut(5, 45, u"\u4F60\u597D \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 ok");
+    });
+}
+
 } // namespace
 } // namespace qbx

@@ -109,6 +109,11 @@ QtGlyph QtGlyphs::Fallback(char32_t codePoint)
     if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
         return {};
     QRawFont raw = runs.first().rawFont();
+    // No installed font has the character (a script without any font, such as Devanagari on a machine
+    // with Latin fonts only): the layout falls back to the toolkit's box drawer, which is no font (it has
+    // no size, and asking its family crashes), and the requested font's missing-glyph stands in.
+    if (!raw.isValid() || raw.pixelSize() <= 0)
+        return {};
     QtGlyph glyph { 0, runs.first().glyphIndexes().first() };
     for (std::size_t i = 0; i < fonts_.size(); ++i)
         if (fonts_[i] == raw)
