@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config clang
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  libjpeg-dev zlib1g-dev libcsv-dev libharfbuzz-dev libmimalloc-dev
+  libjpeg-dev zlib1g-dev libcsv-dev libharfbuzz-dev libfribidi-dev libmimalloc-dev
   poppler-utils qpdf libzxing-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35

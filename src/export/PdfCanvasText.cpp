@@ -113,7 +113,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             content_ += ">]TJ\n";
         open = false;
     };
-    ForEachCharacter(text, advances, x + start, rightToLeft, [&](std::size_t, std::size_t, char32_t c, int at) {
+    ForEachCharacter(text, advances, x + start, rightToLeft, [&](auto, auto, char32_t c, char32_t meant, int at) {
         QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
         if (glyph.Index == 0)
             return;
@@ -123,7 +123,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             size = std::max(1.0, glyphs.Font(runFace).pixelSize());
             resource = nullptr; // a new run starts below
         }
-        const PdfGlyphCode& code = font->Use(glyph.Index, c);
+        const PdfGlyphCode& code = font->Use(glyph.Index, meant);
         if (resource != code.Resource) {
             close();
             resource = code.Resource;

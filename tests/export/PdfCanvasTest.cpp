@@ -176,5 +176,20 @@ TEST(PdfCanvas, CharactersNoFontHasDrawAsTheMissingGlyph)
     });
 }
 
+// Hebrew and Arabic stand right to left, the Arabic letters joined, on both canvases alike; a reader of
+// the PDF gets the words back in the order they were written.
+TEST(PdfCanvas, RightToLeftTextStandsInVisualOrderAndReadsBackAsWritten)
+{
+    ExpectPopplerDrawsAsTheScreen("rtl", [](Canvas& c) {
+        c.Font = { "DejaVu Sans", -16, 0, 0, clBlack };
+        c.TextOut(5, 5, u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+        c.TextOut(5, 45, u"2. \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
+    });
+    std::string text = test::ProgramOutput("pdftotext " + test::OutputFolder("export") + "/rtl.pdf -");
+    for (const char* words : { "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+             "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645" })
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+}
+
 } // namespace
 } // namespace qbx

@@ -245,7 +245,7 @@ void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std:
         indexes.clear();
         positions.clear();
     };
-    ForEachCharacter(text, advances, pos, rightToLeft, [&](std::size_t, std::size_t, char32_t c, int x) {
+    ForEachCharacter(text, advances, pos, rightToLeft, [&](auto, auto, char32_t c, auto, int x) {
         QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
         if (glyph.Index == 0)
             return;
@@ -263,9 +263,13 @@ void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const 
     QPoint baseline, int pos, bool rightToLeft)
 {
     painter_.setFont(glyphs.Font());
-    ForEachCharacter(text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t, int x) {
-        painter_.drawText(baseline + QPoint(x, 0), ToQString(text.substr(i, units)));
-    });
+    ForEachCharacter(
+        text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t shown, auto, int x) {
+            std::u16string_view written = text.substr(i, units);
+            // A joined form or a mirrored bracket is drawn instead of the character written.
+            bool same = written.size() == 2 || written[0] == shown;
+            painter_.drawText(baseline + QPoint(x, 0), same ? ToQString(written) : QString::fromUcs4(&shown, 1));
+        });
 }
 
 void QtCanvas::DrawTextWrapped(const TRect& rect, std::u16string_view text, int flags)

@@ -72,6 +72,13 @@ int QtGlyphs::LookUpAdvance(char32_t codePoint)
 std::vector<int> QtGlyphs::Advances(std::u16string_view text)
 {
     std::vector<int> advances(text.size(), 0);
+    if (HasJoiningLetters(text)) {
+        // Joined letters are as wide as the forms they are drawn in.
+        std::vector<char32_t> forms = JoinedForms(text);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            advances[i] = forms[i] == 0 ? 0 : Advance(forms[i]);
+        return advances;
+    }
     std::size_t units = 1;
     for (std::size_t i = 0; i < text.size(); i += units)
         advances[i] = Advance(CodePointAt(text, i, units));

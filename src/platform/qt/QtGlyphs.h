@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Fonts.h"
+#include "platform/qt/VisualText.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -94,20 +95,28 @@ inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t
     return c;
 }
 
-// Calls `f(index, units, codePoint, x)` for each character at its whole-pixel position: from `pos`
-// rightwards, or leftwards from it for right-to-left text; a surrogate pair advances as one.
+// Calls `f(index, units, shown, meant, x)` for each character at its whole-pixel position, from the
+// left: `shown` is the character whose glyph is drawn, `meant` the one it stands for (they differ for an
+// Arabic letter's joined form). The line starts at `pos`, or ends there when it reads right to left;
+// right-to-left runs within it stand in their visual order, and a surrogate pair advances as one.
 template <typename F>
 void ForEachCharacter(std::u16string_view text, const std::vector<int>& advances, int pos, bool rightToLeft, F f)
 {
-    std::size_t units = 1;
-    for (std::size_t i = 0; i < text.size(); i += units) {
-        char32_t c = CodePointAt(text, i, units);
-        int advance = advances[i] + (units == 2 ? advances[i + 1] : 0);
-        if (rightToLeft)
-            pos -= advance;
-        f(i, units, c, pos);
-        if (!rightToLeft)
-            pos += advance;
+    if (!NeedsVisualOrder(text, rightToLeft)) {
+        std::size_t units = 1;
+        for (std::size_t i = 0; i < text.size(); i += units) {
+            char32_t c = CodePointAt(text, i, units);
+            f(i, units, c, c, pos);
+            pos += advances[i] + (units == 2 ? advances[i + 1] : 0);
+        }
+        return;
+    }
+    if (rightToLeft)
+        for (int a : advances)
+            pos -= a;
+    for (const VisualCharacter& c : VisualOrder(text, rightToLeft)) {
+        f(c.Index, c.Units, c.Shown, c.Meant, pos);
+        pos += advances[c.Index] + (c.Units == 2 ? advances[c.Index + 1] : 0);
     }
 }
 

@@ -1,0 +1,72 @@
+// Lines with right-to-left runs in their visual order, brackets mirrored among them, Arabic letters in
+// their joined forms, and joined letters measured as they are drawn.
+#include "platform/qt/VisualText.h"
+
+#include "platform/qt/QtGlyphs.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace qbx {
+namespace {
+
+TEST(VisualText, RightToLeftRunsStandInVisualOrder)
+{
+    struct Row
+    {
+        const char* name;
+        std::u16string text;
+        bool rightToLeft;
+        std::vector<std::size_t> indexes; // of the characters from left to right
+    } rows[] = {
+        { "Hebrew in a left-to-right line", u"\u05D0\u05D1\u05D2", false, { 2, 1, 0 } },
+        { "a Hebrew word among Latin ones", u"ab \u05D0\u05D1 cd", false, { 0, 1, 2, 4, 3, 5, 6, 7 } },
+        { "Latin in a right-to-left line keeps its order", u"abc", true, { 0, 1, 2 } },
+        { "numbers in a right-to-left line read left to right", u"\u05D0\u05D1 12", true, { 3, 4, 2, 1, 0 } },
+        { "a surrogate pair turns round as one character", u"\u05D0\U0001F600\u05D1", false, { 3, 1, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(NeedsVisualOrder(row.text, row.rightToLeft));
+        std::vector<std::size_t> indexes;
+        for (const VisualCharacter& c : VisualOrder(row.text, row.rightToLeft))
+            indexes.push_back(c.Index);
+        EXPECT_EQ(indexes, row.indexes);
+    }
+    EXPECT_FALSE(NeedsVisualOrder(u"Plain text, \u00C9mile \u041F\u0440\u0438\u0432\u0435\u0442", false))
+        << "Latin, Cyrillic: drawn as written";
+}
+
+TEST(VisualText, BracketsMirrorAndArabicLettersJoin)
+{
+    std::vector<VisualCharacter> brackets = VisualOrder(u"(\u05D0)", true);
+    ASSERT_EQ(brackets.size(), 3u);
+    EXPECT_EQ(brackets[0].Index, 2u);
+    EXPECT_EQ(brackets[0].Shown, U'(') << "the closing bracket, leftmost, opens the run on the page";
+    EXPECT_EQ(brackets[0].Meant, U'(');
+    EXPECT_EQ(brackets[2].Shown, U')');
+
+    // Beh beh: an initial and a final form, drawn right to left, each read back as the letter.
+    std::vector<VisualCharacter> beh = VisualOrder(u"\u0628\u0628", false);
+    ASSERT_EQ(beh.size(), 2u);
+    EXPECT_EQ(beh[0].Index, 1u);
+    EXPECT_EQ(beh[0].Shown, U'\uFE90');
+    EXPECT_EQ(beh[1].Shown, U'\uFE91');
+    EXPECT_EQ(beh[0].Meant, U'\u0628');
+    EXPECT_EQ(beh[1].Meant, U'\u0628');
+    EXPECT_EQ(JoinedForms(u"\u0628\u0628 x"), (std::vector<char32_t> { U'\uFE91', U'\uFE90', U' ', U'x' }));
+}
+
+TEST(VisualText, JoinedLettersMeasureAsTheirForms)
+{
+    QtGlyphs& glyphs = QtGlyphs::Of({ "DejaVu Sans", -40, 0, 0, 0 });
+    std::vector<int> advances = glyphs.Advances(u"\u0628\u0628\u0628");
+    EXPECT_EQ(advances,
+        (std::vector<int> { glyphs.Advance(U'\uFE91'), glyphs.Advance(U'\uFE92'), glyphs.Advance(U'\uFE90') }));
+    EXPECT_NE(advances[0], glyphs.Advance(U'\u0628')) << "the initial form is narrower than the letter alone";
+}
+
+} // namespace
+} // namespace qbx
