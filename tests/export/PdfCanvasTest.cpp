@@ -165,15 +165,18 @@ TEST(PdfCanvas, TextsShownAgainStandWhereTheyAreDrawn)
     });
 }
 
-// Scripts that no installed font may have (Devanagari, Chinese, Thai) beside ones it has: each
-// character missing from every font takes the missing glyph of the font asked for, on both canvases.
-TEST(PdfCanvas, CharactersNoFontHasDrawAsTheMissingGlyph)
+// Devanagari, which no installed font has, beside Latin: its characters take the missing glyph of the
+// font asked for, on both canvases. Chinese, Japanese and Korean come from the fallback font that has
+// them, and read back from the PDF.
+TEST(PdfCanvas, CharactersOfOtherFontsAndOfNoneDrawAsTheScreen)
 {
-    ExpectPopplerDrawsAsTheScreen("missing", [](Canvas& c) {
+    ExpectPopplerDrawsAsTheScreen("fallback", [](Canvas& c) {
         c.Font = { "Liberation Sans", -16, 0, 0, clBlack };
         c.TextOut(5, 5, u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947");
-        c.TextOut(5, 45, u"\u4F60\u597D \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 ok");
+        c.TextOut(5, 45, u"\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok");
     });
+    std::string text = test::ProgramOutput("pdftotext " + test::OutputFolder("export") + "/fallback.pdf -");
+    EXPECT_NE(text.find("\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok"), std::string::npos) << text;
 }
 
 // Hebrew and Arabic stand right to left, the Arabic letters joined, on both canvases alike; a reader of
