@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QImage>
 
@@ -165,33 +167,41 @@ TEST(PdfCanvas, TextsShownAgainStandWhereTheyAreDrawn)
     });
 }
 
-// Devanagari, which no installed font has, beside Latin: its characters take the missing glyph of the
-// font asked for, on both canvases. Chinese, Japanese and Korean come from the fallback font that has
-// them, and read back from the PDF.
-TEST(PdfCanvas, CharactersOfOtherFontsAndOfNoneDrawAsTheScreen)
+// Lines of other scripts, in the font asked for, drawn alike on both canvases; the texts that read
+// back from the PDF, in the order they were written.
+TEST(PdfCanvas, OtherScriptsDrawAsTheScreenAndReadBackAsWritten)
 {
-    ExpectPopplerDrawsAsTheScreen("fallback", [](Canvas& c) {
-        c.Font = { "Liberation Sans", -16, 0, 0, clBlack };
-        c.TextOut(5, 5, u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947");
-        c.TextOut(5, 45, u"\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok");
-    });
-    std::string text = test::ProgramOutput("pdftotext " + test::OutputFolder("export") + "/fallback.pdf -");
-    EXPECT_NE(text.find("\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok"), std::string::npos) << text;
-}
-
-// Hebrew and Arabic stand right to left, the Arabic letters joined, on both canvases alike; a reader of
-// the PDF gets the words back in the order they were written.
-TEST(PdfCanvas, RightToLeftTextStandsInVisualOrderAndReadsBackAsWritten)
-{
-    ExpectPopplerDrawsAsTheScreen("rtl", [](Canvas& c) {
-        c.Font = { "DejaVu Sans", -16, 0, 0, clBlack };
-        c.TextOut(5, 5, u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
-        c.TextOut(5, 45, u"2. \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
-    });
-    std::string text = test::ProgramOutput("pdftotext " + test::OutputFolder("export") + "/rtl.pdf -");
-    for (const char* words : { "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
-             "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645" })
-        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+    struct Row
+    {
+        const char* name;
+        const char* font;
+        std::u16string lines[2];
+        std::vector<std::string> readBack;
+    } rows[] = {
+        // Devanagari, which no installed font has: its characters take the missing glyph of the font asked
+        // for. Chinese, Japanese and Korean come from the fallback font that has them.
+        { "fallback", "Liberation Sans",
+            { u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947",
+                u"\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" },
+            { "\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" } },
+        // Hebrew and Arabic stand right to left, the Arabic letters joined.
+        { "rtl", "DejaVu Sans",
+            { u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                u"2. \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645" },
+            { "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectPopplerDrawsAsTheScreen(row.name, [&](Canvas& c) {
+            c.Font = { row.font, -16, 0, 0, clBlack };
+            c.TextOut(5, 5, row.lines[0]);
+            c.TextOut(5, 45, row.lines[1]);
+        });
+        std::string text = test::ProgramOutput("pdftotext " + test::OutputFolder("export") + "/" + row.name + ".pdf -");
+        for (const std::string& words : row.readBack)
+            EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+    }
 }
 
 } // namespace
