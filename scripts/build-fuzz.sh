@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
   -DQBX_BUILD_FUZZ=ON -DQBX_SANITIZE=ON -DQBX_BUILD_TESTS=OFF
 targets="fuzz_xml_reader fuzz_template_load fuzz_prepared_load fuzz_prepared_export fuzz_template_prepare
   fuzz_script_verada fuzz_script_rplusplus fuzz_script_vidod fuzz_script_jscript fuzz_script_run
-  fuzz_declaration fuzz_csv_data"
+  fuzz_declaration fuzz_csv_data fuzz_visual_text"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 

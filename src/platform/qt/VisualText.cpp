@@ -113,6 +113,8 @@ std::vector<char32_t> JoinedForms(std::u16string_view text)
 std::vector<VisualCharacter> VisualOrder(std::u16string_view text, bool rightToLeft)
 {
     CodePoints points = ToCodePoints(text);
+    if (points.Chars.empty())
+        return {};
     auto n = static_cast<FriBidiStrIndex>(points.Chars.size());
     Analysis a = Analyse(points.Chars, rightToLeft);
     std::vector<FriBidiChar> shown = a.Joined;
