@@ -12,6 +12,18 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
+inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    char16_t c = text[i];
+    units = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    return c;
+}
+
 // Number of characters (code points) in UTF-8 text; what script string functions count.
 std::size_t Utf8Length(std::string_view text);
 

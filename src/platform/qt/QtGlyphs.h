@@ -3,6 +3,7 @@
 // font Qt's own text layout picks for a character the font lacks).
 #pragma once
 
+#include "base/Unicode.h"
 #include "platform/Fonts.h"
 #include "platform/qt/VisualText.h"
 
@@ -82,18 +83,6 @@ public:
     std::vector<int> CharAdvances(std::u16string_view text) override { return QtGlyphs::Of(this->Font).Advances(text); }
     int MeasuringFamily() const override { return QtGlyphs::kMeasuringFamily; }
 };
-
-// The code point at `i` and the UTF-16 units it takes (2 for a surrogate pair).
-inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
-{
-    char16_t c = text[i];
-    units = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    return c;
-}
 
 // Calls `f(index, units, shown, meant, x)` for each character at its whole-pixel position, from the
 // left: `shown` is the character whose glyph is drawn, `meant` the one it stands for (they differ for an

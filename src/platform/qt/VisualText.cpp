@@ -1,6 +1,8 @@
 // The bidirectional order and the joined forms of a line, through GNU FriBidi.
 #include "platform/qt/VisualText.h"
 
+#include "base/Unicode.h"
+
 #include <fribidi.h>
 #include <numeric>
 
@@ -32,18 +34,11 @@ struct CodePoints
 CodePoints ToCodePoints(std::u16string_view text)
 {
     CodePoints points;
-    for (std::size_t i = 0; i < text.size();) {
-        char16_t c = text[i];
-        std::size_t units = 1;
-        char32_t code = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            units = 2;
-            code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        }
-        points.Chars.push_back(code);
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        points.Chars.push_back(CodePointAt(text, i, units));
         points.Index.push_back(i);
         points.Units.push_back(units);
-        i += units;
     }
     return points;
 }
