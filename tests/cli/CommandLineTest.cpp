@@ -212,6 +212,23 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_NE(svg.find(">P</text>"), std::string::npos) << "text stays text";
 }
 
+// Text in a script no installed font has (Devanagari here) exports with the missing glyph, and quietly:
+// the toolkit's notes about each font it tried for the script are not the user's business.
+TEST(CommandLine, ExportOfAScriptWithoutAFontIsQuiet)
+{
+    std::string folder = std::string(QBX_TEST_OUTPUT) + "/unsupported";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/hindi.csv")
+        << "Name,City\n\u0928\u092E\u0938\u094D\u0924\u0947,\u0926\u093F\u0932\u094D\u0932\u0940\n";
+    std::string out;
+    EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/people.qb3 --data People=" + folder + "/hindi.csv -o "
+                      + folder + "/hindi.pdf",
+                  out),
+        0);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(test::ProgramOutput("pdftotext " + folder + "/hindi.pdf -").find("1."), std::string::npos);
+}
+
 // On a terminal one page counter rewrites one line and is cleared at the end; `script` gives the
 // command a pseudo-terminal, whose output has "\r\n" line ends.
 TEST(CommandLine, ExportCountsPagesOnOneTerminalLine)

@@ -249,8 +249,27 @@ void ChooseHeadlessWhenNoDisplay()
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+namespace {
+
+QtMessageHandler toolkitMessages = nullptr;
+
+// A character that no installed font has is laid out once to find its fallback, and Qt's shaper warns
+// for every font it tries that lacks tables for the character's script: dozens of lines on stderr for
+// one word of an unsupported script, about something the glyph tables already deal with (the missing
+// glyph stands in). Every other message goes on as before.
+void DropFallbackShapingNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.trimmed().startsWith(QLatin1String("OpenType support missing for ")))
+        return;
+    toolkitMessages(type, context, message);
+}
+
+} // namespace
+
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv)
 {
+    if (!toolkitMessages)
+        toolkitMessages = qInstallMessageHandler(DropFallbackShapingNotes); // Qt's own when none was set
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder; without one it makes its own and warns on every start.
         std::string runtime = SystemTempFolder() + "/qbx-runtime-" + std::to_string(::getuid());
