@@ -1,7 +1,7 @@
 // Benchmark of the band engine: a list report of RowCount records with five memos a row, a page header
 // with "Page [Page#] of [TotalPages#]", a page footer, two passes, measured on Qt with the shipped fonts.
 // Prints pages per second and the process's peak memory; run it once per size and mode:
-//   QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=build/bench/bin/fonts.conf qbx_engine_bench 10000 [--cache]
+//   build/bench/bin/qbx_engine_bench 10000 [--cache]
 // With --expressions it also runs a list of sales grouped by region twice: with bare names only, and
 // with three compiled expressions a row and COUNT and SUM in the group footers, and prints what the
 // expressions and totals cost against the bare names.

@@ -2,7 +2,7 @@
 // "Page [Page#] of [TotalPages#]", column header, group header and footer per region, summary) over a
 // generated CSV of RECORDS rows, prepared in one pass (the page total is put in as each page is drawn)
 // and exported to PDF. Prints the time of each step, the pages, and the process's peak memory:
-//   QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=build/bench/bin/fonts.conf qbx_export_bench 100000
+//   build/bench/bin/qbx_export_bench 100000
 #include "PeakMemory.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"

@@ -1,7 +1,7 @@
 // Benchmark of the preview: drawing one page of a memo-heavy report at zoom 1 and at whole-page zoom, and
 // scrolling through 1,000 pages, each page drawn through the prepared pages store and its page cache.
 // The goal is under 16 ms a page, so that scrolling stays fluid. Run it as
-//   QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=build/bench/bin/fonts.conf qbx_preview_bench [PAGES]
+//   build/bench/bin/qbx_preview_bench [PAGES]
 #include "engine/TqbxPreviewPages.h"
 #include "platform/qt/QtPlatform.h"
 #include "preview/TqbxPreview.h"
