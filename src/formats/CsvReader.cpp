@@ -39,6 +39,15 @@ char DetectDelimiter(const std::string& line)
     return tab > comma && tab > semicolon ? '\t' : semicolon > comma ? ';' : ',';
 }
 
+// The parser's own words for a malformed cell ("error parsing data while strict checking enabled") do
+// not say what to mend.
+std::string ParseErrorText(int code)
+{
+    if (code == CSV_EPARSE)
+        return "a stray quote: a cell that holds a quote must be quoted, with the quote doubled";
+    return csv_strerror(code);
+}
+
 } // namespace
 
 CsvReader::CsvReader(std::string fileName, char delimiter)
@@ -186,7 +195,7 @@ CsvReader::Batch CsvReader::ParseChunk(std::string& chunk)
     } else if (csv_parse(parser_.get(), chunk.data(), chunk.size(), OnField, OnRowEnd, this) < chunk.size()
         && error_.empty()) {
         error_ = Where(rowLine_ + lineBreaksInRow_, static_cast<long>(building_.size()) + 1)
-            + csv_strerror(csv_error(parser_.get()));
+            + ParseErrorText(csv_error(parser_.get()));
     }
     batch.Rows = std::move(parsed_);
     parsed_.clear();

@@ -217,7 +217,7 @@ Variant TqbxCSVDataSet::GetValue(const std::string& field)
 {
     int i = ColumnOf(field);
     if (i < 0)
-        throw EConvertError(Name() + ": no field '" + field + "' in " + FileName);
+        throw EConvertError((UserName().empty() ? Name() : UserName()) + ": no field '" + field + "' in " + FileName);
     if (static_cast<std::size_t>(i) >= current_.size())
         return Variant::Null(); // no row read: the file has none
     auto column = static_cast<std::size_t>(i);

@@ -77,6 +77,14 @@ TEST(TqbxCSVDataSet, DelimitersAreFoundAndColumnsTyped)
         data.Next();
         EXPECT_TRUE(data.GetValue("Id").IsNull()) << "an empty cell is Null";
         EXPECT_TRUE(data.GetValue("Label").IsNull());
+        data.SetUserName("Sales");
+        try {
+            data.GetValue("Amount");
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "Sales: no field 'Amount' in " + data.FileName)
+                << "the name templates use";
+        }
     }
 }
 
@@ -206,7 +214,8 @@ TEST(TqbxCSVDataSet, MalformedFilesNameTheFileLineAndColumn)
         { "unclosed", "A,B\n1,2\n3,\"open\n", ":3:2: a quoted cell is not closed" },
         { "too-many", "A,B\n1,2\n3,4,5\n", ":3:3: the row has 3 cells, the header 2" },
         { "too-many after a line break", "A,B\n\"x\ny\",2\n3,4,5\n", ":4:3: the row has 3 cells" },
-        { "text after a closing quote", "A,B\n1,\"x\"y\n", ":2:2: " },
+        { "text after a closing quote", "A,B\n1,\"x\"y\n", ":2:2: a stray quote" },
+        { "a quote in a cell that is not quoted", "A,B\n1,2\nx\"y,3\n", ":3:1: a stray quote" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
