@@ -5,8 +5,10 @@
 #include "base/Unicode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <zlib.h>
 
 #include <QCryptographicHash>
@@ -132,7 +134,7 @@ PdfFile::PdfFile(const std::string& fileName, const std::string& shownName)
     , hash_(std::make_unique<QCryptographicHash>(QCryptographicHash::Md5))
 {
     if (!file_)
-        throw EFileError("Cannot create file " + fileName_);
+        throw EFileError("Cannot create file " + fileName_ + ": " + std::strerror(errno));
     Put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -144,8 +146,9 @@ PdfFile::~PdfFile()
 
 void PdfFile::Put(std::string_view text)
 {
+    // A full disk ends the export at once rather than after every page has been drawn for nothing.
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        failed_ = true;
+        throw EFileError("Cannot write file " + fileName_ + ": " + std::strerror(errno));
     hash_->addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     position_ += text.size();
 }
@@ -220,13 +223,14 @@ void PdfFile::Finish(int catalog, int info)
         table += "/Info " + Reference(info);
     table += "/ID[" + id + id + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     Put(table);
-    for (std::uint64_t offset : offsets_)
-        if (offset == 0)
-            failed_ = true; // a reserved object never written would leave the file broken
+    // A reserved object never written would leave the file broken.
+    bool unwritten = std::find(offsets_.begin(), offsets_.end(), 0) != offsets_.end();
     bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (failed_ || !closed)
-        throw EFileError("Cannot write file " + fileName_);
+    if (!closed)
+        throw EFileError("Cannot write file " + fileName_ + ": " + std::strerror(errno));
+    if (unwritten)
+        throw EFileError("Cannot write file " + fileName_ + ": an object was reserved and never written");
 }
 
 } // namespace qbx

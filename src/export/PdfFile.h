@@ -69,7 +69,6 @@ private:
     std::FILE* file_ = nullptr;
     std::vector<std::uint64_t> offsets_; // by object number - 1; 0 while not written
     std::uint64_t position_ = 0;
-    bool failed_ = false;
     std::unique_ptr<QCryptographicHash> hash_; // of the bytes written, for the file identifier
 };
 

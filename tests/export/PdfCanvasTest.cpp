@@ -3,13 +3,16 @@
 #include "OutputFolder.h"
 #include "RunProgram.h"
 #include "base/Colors.h"
+#include "base/Exceptions.h"
 #include "export/PdfDocument.h"
 #include "export/PdfFile.h"
 #include "platform/Pictures.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -96,6 +99,19 @@ TEST(PdfFile, NumbersAreShortAndExact)
         std::string out;
         AppendNumber(out, value);
         EXPECT_EQ(out, text) << value;
+    }
+}
+
+// A full disk stops the writing at the first write that fails, and the error says why.
+TEST(PdfFile, AFullDiskStopsAtOnceAndSaysWhy)
+{
+    PdfFile file("/dev/full");
+    try {
+        for (int i = 0; i < 1000; ++i)
+            file.WriteObject(file.Reserve(), std::string(4096, ' '));
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file /dev/full: " + std::string(std::strerror(ENOSPC)));
     }
 }
 
