@@ -3,6 +3,7 @@
 #include "export/ImageExport.h"
 
 #include "base/Exceptions.h"
+#include "base/FloatText.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "engine/TqbxPreviewPages.h"
@@ -10,12 +11,16 @@
 #include "platform/qt/QtCanvas.h"
 #include "report/TqbxPages.h"
 
+#include <cmath>
+
 #include <QBuffer>
 #include <QImage>
 #include <QSvgGenerator>
 
 namespace qbx {
 namespace {
+
+constexpr long long kMaxPngPixels = 1LL << 30; // 4 GiB as the picture is drawn; A4 at 2400 dpi is half
 
 std::string Bytes(const QByteArray& bytes)
 {
@@ -42,9 +47,16 @@ void ImageExportFilter::OnBeginPage(int index, TqbxReportPage& page)
 std::string PngExportFilter::PageImage(int index, TqbxReportPage& page)
 {
     long double scale = static_cast<long double>(settings_.Dpi) / qbxScreenDpi;
-    int width = RoundToInt(page.PaperWidth() * qb01cm * scale);
-    int height = RoundToInt(page.PaperHeight() * qb01cm * scale);
-    QtCanvas canvas(width, height);
+    long double exactWidth = page.PaperWidth() * qb01cm * scale, exactHeight = page.PaperHeight() * qb01cm * scale;
+    // The picture is made whole in memory, four bytes a pixel: a large paper at a high resolution would
+    // take more memory than the machine has (the allocator hands it out and the system ends the process
+    // as the page is filled), so such a page is refused before anything is drawn.
+    if (!(exactWidth * exactHeight <= static_cast<long double>(kMaxPngPixels)))
+        throw EFileError("Cannot write page " + std::to_string(index + 1) + " as PNG: at "
+            + std::to_string(settings_.Dpi) + " dpi it would be " + FloatToText(std::round(exactWidth)) + " x "
+            + FloatToText(std::round(exactHeight)) + " pixels, more than " + std::to_string(kMaxPngPixels)
+            + "; choose a lower resolution");
+    QtCanvas canvas(RoundToInt(exactWidth), RoundToInt(exactHeight));
     pages_.DrawPage(index, canvas, scale, scale, 0, 0);
     QByteArray bytes;
     QBuffer buffer(&bytes);

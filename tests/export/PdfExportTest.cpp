@@ -175,6 +175,29 @@ TEST_F(PdfExportTest, PopplerRenderingMatchesThePngOfThePage)
 
 // Export visits each page once: what it rebuilt for itself does not stay in the preview's page cache
 // (only the last page, as drawn), and what the cache held before stays.
+// A PNG page is made whole in memory: one too large for it is refused before anything is drawn.
+TEST(PngExport, APageTooLargeForMemoryIsRefused)
+{
+    RegisterStandardClasses();
+    std::string text = ReadWholeFile(QBX_TEST_DATA "/templates-run/links.qb3");
+    std::string a4 = R"(PaperWidth="210" PaperHeight="297" PaperSize="9")";
+    ASSERT_NE(text.find(a4), std::string::npos);
+    text.replace(text.find(a4), a4.size(), R"(PaperWidth="5000" PaperHeight="5000" PaperSize="256")");
+    std::string poster = Folder() + "/poster.qb3", png = Folder() + "/poster.png";
+    WriteFileAtomically(poster, text);
+    std::filesystem::remove(png);
+    TqbxReport report;
+    report.LoadFromFile(poster, true);
+    cli::AttachCsvData(report, { { "People", QBX_TEST_DATA "/templates-run/people.csv" } });
+    ASSERT_TRUE(report.PrepareReport(true));
+    auto filter = CreateExportFilter(report.PreviewPages(), { png, "1", 2400, false, poster, 0 });
+    EXPECT_FALSE(report.PreviewPages().Export(*filter));
+    EXPECT_NE(report.Errors.Text().find("Cannot write page 1 as PNG: at 2400 dpi it would be 472441 x 472441 pixels"),
+        std::string::npos)
+        << report.Errors.Text();
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 TEST_F(PdfExportTest, ExportLeavesThePageCacheAsItFoundIt)
 {
     TqbxPreviewPages& pages = report_.PreviewPages();
