@@ -29,7 +29,7 @@ int RunPrepare(const Options& options, std::ostream& err)
 {
     TqbxReport report;
     try {
-        if (!LoadForRun(report, options))
+        if (!LoadForRun(report, options, err))
             return exitReportErrors;
     } catch (const Exception& e) {
         err << "qbx prepare: " << e.what() << "\n";

@@ -22,7 +22,8 @@ int RunExport(const Options& options, std::ostream& err)
     TqbxPreviewPages& pages = report.PreviewPages();
     TerminalProgress progress(report, "qbx export", err);
     try {
-        if (int code = ReadyPages(report, options, progress, options.Output + " was not written"); code != exitSuccess)
+        if (int code = ReadyPages(report, options, progress, options.Output + " was not written", err);
+            code != exitSuccess)
             return code;
     } catch (const Exception& e) {
         err << "qbx export: " << e.what() << "\n";

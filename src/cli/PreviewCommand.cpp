@@ -41,7 +41,7 @@ int RunPreview(const Options& options, std::ostream& err)
             report.PreviewPages().LoadFromFile(options.Input, true);
             report.ShowPreparedReport();
         } else {
-            if (!LoadForRun(report, options))
+            if (!LoadForRun(report, options, err))
                 return exitReportErrors; // the message box has shown them
             report.ShowReport(true);
         }

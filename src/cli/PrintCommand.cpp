@@ -49,7 +49,7 @@ int RunPrint(const Options& options, std::ostream& err)
     TqbxPreviewPages& pages = report.PreviewPages();
     TerminalProgress progress(report, "qbx print", err);
     try {
-        if (int code = ReadyPages(report, options, progress, "nothing was printed"); code != exitSuccess)
+        if (int code = ReadyPages(report, options, progress, "nothing was printed", err); code != exitSuccess)
             return code;
         if (!options.Pages.empty() && PrintPageNumbers(options.Pages, pages.PageCount()).empty()) {
             err << "qbx print: no page of " << options.Input << " is in the range '" << options.Pages << "'\n";

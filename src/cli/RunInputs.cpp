@@ -16,6 +16,11 @@
 #include "report/TqbxReport.h"
 #include "views/TqbxView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <sstream>
+
 namespace qbx::cli {
 namespace {
 
@@ -23,6 +28,80 @@ template <class T> void BindIfNamed(TqbxComponent* c, const std::string& name, T
 {
     if (auto* t = dynamic_cast<T*>(c); t && !t->DataSet() && SameText(t->DataSetName(), name))
         t->SetDataSet(data);
+}
+
+// The data set a page, band or view reads, by name, and whether it found one.
+template <class T>
+void NoteReader(
+    TqbxComponent* c, std::vector<std::pair<std::string, std::string>>& unbound, std::vector<const TqbxDataSet*>& bound)
+{
+    auto* t = dynamic_cast<T*>(c);
+    if (!t)
+        return;
+    if (t->DataSet())
+        bound.push_back(t->DataSet());
+    else if (!t->DataSetName().empty())
+        unbound.emplace_back(t->DataSetName(), c->Name());
+}
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the saved template (XML text) reads a data set by `name` in an expression or a script: the
+// name as a whole word followed by a point and a field or member ([Sales."Amount"], Sales.First), or
+// standing alone in quotes inside an attribute's value (a name handed to a function).
+bool ReadsByName(std::string_view xml, std::string_view name)
+{
+    std::string text = AsciiUpper(xml), word = AsciiUpper(name);
+    auto startsAt = [&](std::size_t at, std::string_view what) { return text.compare(at, what.size(), what) == 0; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        std::size_t end = at + word.size();
+        if ((at > 0 && IsWordChar(text[at - 1])) || (end < text.size() && IsWordChar(text[end])))
+            continue;
+        if (end + 1 < text.size() && text[end] == '.' && (IsWordChar(text[end + 1]) || startsAt(end + 1, "&#34;")))
+            return true;
+        for (std::string_view quote : { "&#34;", "&#39;", "'" }) // a bare " ends an XML attribute
+            if (at >= quote.size() && startsAt(at - quote.size(), quote) && startsAt(end, quote))
+                return true;
+    }
+    return false;
+}
+
+// A --data name the template does not know, or a data set the template reads that nobody gave, leaves
+// bands empty without a word: a misspelt name is the usual cause, so both are said on stderr.
+// `xml` is the template as it was loaded, before the --data sets joined it.
+void WarnAboutDataNames(TqbxReport& report, const Options& options, std::string_view xml, std::ostream& err)
+{
+    std::vector<std::pair<std::string, std::string>> unbound; // data set name, object name
+    std::vector<const TqbxDataSet*> bound;
+    if (report.DataSet())
+        bound.push_back(report.DataSet());
+    for (TqbxComponent* c : report.AllObjects()) {
+        NoteReader<TqbxReportPage>(c, unbound, bound);
+        NoteReader<TqbxDataBand>(c, unbound, bound);
+        NoteReader<TqbxView>(c, unbound, bound);
+    }
+    std::string prefix = "qbx " + options.Command + ": warning: ";
+    std::vector<std::string> said;
+    for (const auto& [name, object] : unbound) {
+        if (std::any_of(said.begin(), said.end(), [&](const std::string& s) { return SameText(s, name); }))
+            continue;
+        said.push_back(name);
+        err << prefix << object << " reads the data set " << name << ", which was not given: add --data " << name
+            << "=FILE.csv\n";
+    }
+    for (const auto& [name, file] : options.Data) {
+        const TqbxDataSet* csv = report.GetDataset(name);
+        int listed = 0; // AttachCsvData lists every set once; a second entry is the template's own
+        for (int i = 0; i < report.DataSets.Count(); ++i)
+            listed += report.DataSets.Item(i)->DataSet() == csv ? 1 : 0;
+        if (listed > 1 || std::find(bound.begin(), bound.end(), csv) != bound.end())
+            continue;
+        if (!ReadsByName(xml, name))
+            err << prefix << "nothing in " << options.Input << " reads a data set named " << name << "\n";
+    }
 }
 
 } // namespace
@@ -55,12 +134,16 @@ void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, 
     }
 }
 
-bool LoadForRun(TqbxReport& report, const Options& options)
+bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err)
 {
     report.LoadFromFile(options.Input, true);
     if (!report.Errors.Empty())
         return false;
+    std::ostringstream loaded;
+    if (!options.Data.empty())
+        report.SaveToStream(loaded, true, false);
     AttachCsvData(report, options.Data);
+    WarnAboutDataNames(report, options, loaded.str(), err);
     for (const auto& [name, value] : options.Variables)
         report.Variables.Set(name, Variant(value));
     // Without a display nobody can answer a dialog page: the --var values stand for the answers.
@@ -69,13 +152,14 @@ bool LoadForRun(TqbxReport& report, const Options& options)
     return true;
 }
 
-int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone)
+int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone,
+    std::ostream& err)
 {
     if (Extension(options.Input) == ".qp3") {
         report.PreviewPages().LoadFromFile(options.Input, true);
         return exitSuccess;
     }
-    if (!LoadForRun(report, options))
+    if (!LoadForRun(report, options, err))
         return exitReportErrors; // the headless message box printed them
     bool prepared = report.PrepareReport(true);
     if (progress.Interrupted())

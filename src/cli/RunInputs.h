@@ -1,6 +1,7 @@
 // What a run takes from the command line: the template, --data NAME=FILE.csv and --var NAME=VALUE.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,11 @@ namespace qbx::cli {
 void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data);
 
 // Loads options.Input, then gives it the --data sets and the --var variables; without a display the
-// --var values answer the report's dialog pages, which are then not shown. False when the template
-// had errors (the headless message box has printed them); raises for a data file that cannot be read.
-bool LoadForRun(TqbxReport& report, const Options& options);
+// --var values answer the report's dialog pages, which are then not shown. Warns on `err` about a
+// --data name nothing in the template reads and a data set the template reads that was not given.
+// False when the template had errors (the headless message box has printed them); raises for a data
+// file that cannot be read.
+bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err);
 
 class TerminalProgress;
 
@@ -31,6 +34,7 @@ class TerminalProgress;
 // prepared. exitSuccess when they are ready; exitReportErrors when the template had errors; exitUsage
 // when Ctrl-C stopped the run (`undone` says what that leaves undone). Raises for a file that cannot
 // be read.
-int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone);
+int ReadyPages(TqbxReport& report, const Options& options, TerminalProgress& progress, const std::string& undone,
+    std::ostream& err);
 
 } // namespace qbx::cli

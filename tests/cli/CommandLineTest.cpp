@@ -170,6 +170,7 @@ TEST(CommandLine, DataFromCsvFilesFillTheReport)
                   out),
         0)
         << out;
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
     std::ifstream in(folder + "/people.qp3");
     std::string prepared((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* line : { "u=\"1. Smith, Anna, Berlin\"", "u=\"2. Bob, Paris\"", "u=\"3. \xC3\x89mile, Lyon\"" })
@@ -182,6 +183,27 @@ TEST(CommandLine, DataFromCsvFilesFillTheReport)
         1);
     EXPECT_NE(out.find(folder + "/bad.csv:2:3: the row has 3 cells, the header 2"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(folder + "/bad.qp3"));
+}
+
+// A misspelt --data name would leave the report empty without a word: both sides of the mismatch are
+// said, and the run still goes on.
+TEST(CommandLine, DataNamesTheTemplateDoesNotReadAreWarnedAbout)
+{
+    std::string folder = std::string(QBX_TEST_OUTPUT) + "/csv-names";
+    std::filesystem::create_directories(folder);
+    std::string out;
+    EXPECT_EQ(RunQbx("prepare " QBX_TEST_DATA "/templates-run/people.qb3 --data Persons=" QBX_TEST_DATA
+                     "/templates-run/people.csv -o "
+                      + folder + "/people.qp3",
+                  out),
+        0)
+        << out;
+    EXPECT_NE(out.find("qbx prepare: warning: nothing in " QBX_TEST_DATA "/templates-run/people.qb3 reads a data set "
+                       "named Persons"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("reads the data set People, which was not given: add --data People=FILE.csv"), std::string::npos)
+        << out;
 }
 
 TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)

@@ -18,6 +18,7 @@
 #include "report/TqbxVariables.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <QApplication>
@@ -344,7 +345,7 @@ TEST_F(DialogPageTest, WithoutADisplayTheRunStopsWithAClearError)
     cli::Options options;
     options.Input = file;
     options.Variables = { { "Answer", "'yes'" } };
-    ASSERT_TRUE(cli::LoadForRun(report, options));
+    ASSERT_TRUE(cli::LoadForRun(report, options, std::cerr));
     report.SetScriptTextValue(kScript);
     report.EngineOptions.NewSilentMode = simSilent;
     EXPECT_TRUE(report.PrepareReport(true)) << report.Errors.Text();
