@@ -336,6 +336,52 @@ TEST_F(StoreTest, PageEditsAndSizes)
     EXPECT_NEAR(static_cast<double>(store.SourcePages()[0]->PaperWidth()), 500 / 3.77953, 1e-6);
 }
 
+TEST_F(StoreTest, BandsOnTheCurrentPageAreKnownAndAnotherReportsPagesAppendWhole)
+{
+    auto* footer = new TqbxPageFooter(page);
+    footer->SetName("PageFooter1");
+    footer->SetBounds(0, 1000, 700, 20);
+    store.AddSourcePage(*page);
+    store.AddPage(*page);
+    EXPECT_FALSE(store.BandExists(*band));
+    Print(2);
+    store.AddObject(*footer);
+    EXPECT_TRUE(store.BandExists(*band));
+    TqbxPageFooter otherFooter(nullptr);
+    EXPECT_TRUE(store.BandExists(otherFooter)) << "any page footer stands for the page's footer";
+    TqbxMasterData otherBand(nullptr);
+    EXPECT_FALSE(store.BandExists(otherBand));
+
+    TqbxReport other;
+    auto* otherPage = new TqbxReportPage(&other);
+    otherPage->SetName("Page1");
+    auto* rows = new TqbxMasterData(otherPage);
+    rows->SetName("Rows");
+    auto* text = new TqbxMemoView(rows);
+    text->SetName("Text");
+    text->SetBounds(0, 0, 100, 18);
+    TqbxPreviewPages& theirs = other.PreviewPages();
+    theirs.AddSourcePage(*otherPage);
+    theirs.AddPage(*otherPage);
+    for (int i = 0; i < 3; ++i) {
+        rows->SetTop(i * 20);
+        text->Memo.SetText(u"theirs " + std::u16string(1, static_cast<char16_t>(u'1' + i)));
+        theirs.AddObject(*rows);
+    }
+    store.AddFrom(other);
+    ASSERT_EQ(store.PageCount(), 2);
+    const TqbxXMLItem& added = *store.PagesItem().Items(1);
+    EXPECT_EQ(added.Name, "page0") << "named like the last page of the store";
+    EXPECT_FALSE(added.Unloadable);
+    TqbxReportPage* rebuilt = store.GetPage(1);
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_EQ(rebuilt->Objects().size(), 3u);
+    auto* last = dynamic_cast<TqbxMemoView*>(rebuilt->Objects()[2]->Objects()[0]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Memo.Strings(0), u"theirs 3");
+    EXPECT_EQ(rebuilt->Objects()[2]->Top(), 40);
+}
+
 TEST_F(StoreTest, TheMouseFollowsLinksAnchorsAndDrillDowns)
 {
     auto* header = new TqbxGroupHeader(page);
