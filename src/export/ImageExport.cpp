@@ -41,7 +41,13 @@ void ImageExportFilter::OnBeginPage(int index, TqbxReportPage& page)
         std::string extension = Extension(name);
         name = ChangeExtension(name, "-" + std::to_string(index + 1) + name.substr(name.size() - extension.size()));
     }
-    WriteFileAtomically(name, PageImage(index, page));
+    std::string image;
+    try {
+        image = PageImage(index, page);
+    } catch (const Exception& e) {
+        throw EFileError("Cannot write file " + name + ": " + e.what());
+    }
+    WriteFileAtomically(name, image);
 }
 
 std::string PngExportFilter::PageImage(int index, TqbxReportPage& page)
@@ -52,17 +58,16 @@ std::string PngExportFilter::PageImage(int index, TqbxReportPage& page)
     // take more memory than the machine has (the allocator hands it out and the system ends the process
     // as the page is filled), so such a page is refused before anything is drawn.
     if (!(exactWidth * exactHeight <= static_cast<long double>(kMaxPngPixels)))
-        throw EFileError("Cannot write page " + std::to_string(index + 1) + " as PNG: at "
-            + std::to_string(settings_.Dpi) + " dpi it would be " + FloatToText(std::round(exactWidth)) + " x "
-            + FloatToText(std::round(exactHeight)) + " pixels, more than " + std::to_string(kMaxPngPixels)
-            + "; choose a lower resolution");
+        throw EFileError("page " + std::to_string(index + 1) + " would be " + FloatToText(std::round(exactWidth))
+            + " x " + FloatToText(std::round(exactHeight)) + " pixels at " + std::to_string(settings_.Dpi)
+            + " dpi, more than " + std::to_string(kMaxPngPixels) + "; choose a lower resolution");
     QtCanvas canvas(RoundToInt(exactWidth), RoundToInt(exactHeight));
     pages_.DrawPage(index, canvas, scale, scale, 0, 0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!canvas.Image()->save(&buffer, "PNG"))
-        throw EFileError("Cannot encode page " + std::to_string(index + 1) + " as PNG");
+        throw EFileError("page " + std::to_string(index + 1) + " could not be encoded as PNG");
     return Bytes(bytes);
 }
 

@@ -192,7 +192,8 @@ TEST(PngExport, APageTooLargeForMemoryIsRefused)
     ASSERT_TRUE(report.PrepareReport(true));
     auto filter = CreateExportFilter(report.PreviewPages(), { png, "1", 2400, false, poster, 0 });
     EXPECT_FALSE(report.PreviewPages().Export(*filter));
-    EXPECT_NE(report.Errors.Text().find("Cannot write page 1 as PNG: at 2400 dpi it would be 472441 x 472441 pixels"),
+    EXPECT_NE(
+        report.Errors.Text().find("Cannot write file " + png + ": page 1 would be 472441 x 472441 pixels at 2400 dpi"),
         std::string::npos)
         << report.Errors.Text();
     EXPECT_FALSE(std::filesystem::exists(png));
