@@ -58,7 +58,9 @@ public:
 private:
     void Run();
 
-    static constexpr std::size_t kAhead = 2;
+    // The prefetch thread shares a core with the PDF compressor: with only two pages in hand the drawing
+    // thread waited for it some 0.05 s in a 1,853-page export; six take up the bursts.
+    static constexpr std::size_t kAhead = 6;
     std::vector<int> indexes_;
     Builder build_;
     std::mutex mutex_;
