@@ -75,6 +75,10 @@ std::string ResolveLinks(const std::string& fileName)
 AtomicFileWrite::AtomicFileWrite(const std::string& linkOrFile)
     : target_(ResolveLinks(linkOrFile)) // writing through a symbolic link replaces its target, not the link
 {
+    // The new file is renamed over the old one, which the folder's permissions allow even when the file
+    // is read-only to us: a file its owner protected must stay as it is.
+    if (FileExists(target_) && ::access(target_.c_str(), W_OK) != 0)
+        throw EFileError("Cannot write file " + target_ + ": " + Reason());
     std::string folder = FolderOf(target_);
     try {
         temp_ = CreateTempFile(".qb", folder.empty() ? "." : folder);

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,38 @@ TEST(Files, AtomicWriteGoesThroughSymbolicLinks)
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.qb3"));
     EXPECT_EQ(ReadWholeFile((folder / "real" / "new.qb3").string()), "made");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "real"), {}), 2) << "no temporary left";
+    std::filesystem::remove_all(folder);
+}
+
+// A file that is read-only to the user stays as it is, although the folder would let a new file be
+// renamed over it. Root may write any file, so the check runs in a child that gives up root.
+TEST(Files, AtomicWriteLeavesAReadOnlyFileAlone)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "qbx-files-readonly";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::string name = (folder / "kept.pdf").string();
+    WriteFileAtomically(name, "kept");
+    std::filesystem::permissions(name,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) // nobody
+            ::_exit(3);
+        try {
+            WriteFileAtomically(name, "replaced");
+            ::_exit(1);
+        } catch (const EFileError& e) {
+            ::_exit(std::string(e.what()) == "Cannot write file " + name + ": Permission denied" ? 0 : 2);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(ReadWholeFile(name), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary left";
     std::filesystem::remove_all(folder);
 }
 
