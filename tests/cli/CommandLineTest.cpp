@@ -325,6 +325,17 @@ TEST(CommandLine, CheckListsTheErrorsAndSavesTheTemplateBack)
     EXPECT_EQ(out, "");
     EXPECT_EQ(RunQbx("check " + folder + "/fixed.qb3 -o /nonexistent/x.qb3", out), 2);
     EXPECT_NE(out.find("/nonexistent/x.qb3"), std::string::npos) << out;
+
+    // A template cut short is not written over itself: all it did not read would be gone.
+    std::string cut = "<?xml version=\"1.0\"?><TqbxReport><TqbxReportPage Name=\"P\"><TqbxMasterData Name=\"M\" "
+                      "Height=\"20\"/><TqbxMasterData Name=\"N\" Hei";
+    std::ofstream(folder + "/cut.qb3") << cut;
+    EXPECT_EQ(RunQbx("check " + folder + "/cut.qb3 -o " + folder + "/cut.qb3", out), 1);
+    EXPECT_NE(out.find("cut.qb3 could not be read to its end; it was not written over"), std::string::npos) << out;
+    std::ifstream in(folder + "/cut.qb3");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), cut);
+    EXPECT_EQ(RunQbx("check " + folder + "/cut.qb3 -o " + folder + "/salvaged.qb3", out), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/salvaged.qb3")) << "another file keeps the part that was read";
 }
 
 } // namespace
