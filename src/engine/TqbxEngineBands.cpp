@@ -508,6 +508,7 @@ void TqbxEngine::RestoreObjects(TqbxBand& band, const std::vector<TqbxComponent*
 // A band with AllowSplit taller than the free space goes out in pieces, one per column or page.
 void TqbxEngine::SplitBand(TqbxBand& band)
 {
+    constexpr long double kWholeRest = 1e12L; // a split below everything: all that is left fits
     std::vector<TqbxComponent*> initial(band.Objects().begin(), band.Objects().end());
     std::vector<TqbxComponent*> remaining;
     TqbxComponent holder; // keeps the objects while they are out of the band, in the band's font
@@ -525,6 +526,7 @@ void TqbxEngine::SplitBand(TqbxBand& band)
     auto restore = [&] { RestoreObjects(band, initial); };
     try {
         long double space = FreeSpace();
+        bool fresh = false; // whether this piece starts a column or page of its own
         while (!remaining.empty()) {
             std::vector<TqbxComponent*> shifted, still;
             auto shiftBelow = [&](TqbxComponent& o, long double d) {
@@ -581,9 +583,14 @@ void TqbxEngine::SplitBand(TqbxBand& band)
             std::vector<TqbxComponent*> piece(band.Objects().begin(), band.Objects().end());
             for (TqbxComponent* c : piece)
                 c->SetParent(&holder);
-            if (!still.empty())
+            // Nothing fitted a column or page of its own (a page header taller than the page, room for
+            // less than a line): no later one will take more, and breaking again would add pages without
+            // end. The rest goes out whole right here, below the bottom if need be, as a band taller than
+            // a page without AllowSplit does.
+            bool stalled = piece.empty() && fresh;
+            if (!still.empty() && !stalled)
                 NewColumn();
-            else
+            else if (still.empty())
                 CurY += height;
             for (TqbxComponent* c : still) {
                 c->SetTop(c->Top() - space);
@@ -593,7 +600,8 @@ void TqbxEngine::SplitBand(TqbxBand& band)
                 }
             }
             remaining = still;
-            space = FreeSpace();
+            space = stalled ? kWholeRest : FreeSpace();
+            fresh = !stalled;
         }
     } catch (...) {
         restore();

@@ -285,6 +285,31 @@ TEST_F(EngineTest, ASplitMemoGoesOutInPiecesAndWhatIsBelowFollows)
     EXPECT_EQ(names, (std::vector<std::string> { "Long", "Below" })) << "the object below follows the last piece";
 }
 
+// A page header that leaves room for less than a line: no page will ever take a piece, so the rest of
+// the band goes out whole on the next page instead of pages being added without end.
+TEST_F(EngineTest, ASplitBandThatNoPageCanTakeGoesOutWhole)
+{
+    Build({ { "TqbxPageHeader", "PH", 1040 }, { "TqbxMasterData", "MD", 60, [](TqbxBand& b) {
+                                                   static_cast<TqbxDataBand&>(b).SetRowCount(1);
+                                                   b.AllowSplit = true;
+                                                   b.Stretched = true;
+                                                   auto* memo = new TqbxMemoView(&b);
+                                                   memo->SetName("Long");
+                                                   memo->SetBounds(0, 0, 300, 20);
+                                                   memo->StretchMode = smActualHeight;
+                                                   std::u16string text;
+                                                   for (int i = 0; i < 40; ++i)
+                                                       text += u"line\r\n";
+                                                   memo->Memo.SetText(text);
+                                               } } });
+    ASSERT_TRUE(report.PrepareReport(true)) << report.Errors.Text();
+    ASSERT_EQ(Pages(), 2) << "the first page's sliver, then the whole rest";
+    TqbxReportPage* last = report.PreviewPages().GetPage(1);
+    auto* memo = dynamic_cast<TqbxMemoView*>(last->FindObject("Long"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Memo.Count(), 40) << "no line lost";
+}
+
 TEST_F(EngineTest, TwoPassesKnowTheTotalOnTheFirstPage)
 {
     report.EngineOptions.DoublePass = true;
