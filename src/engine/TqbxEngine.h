@@ -194,6 +194,7 @@ private:
     void RunPages();
     void RunAllPages();
     void RunPage(TqbxReportPage& page);
+    void RunSubreportPage(const TqbxSubreport& subreport);
     void RunPageInstance();
     void StartPage();
     void StartOutputPage();
@@ -231,6 +232,7 @@ private:
     TqbxBand* keepBand_ = nullptr;
     TqbxBand* startNewPageBand_ = nullptr;
     std::unique_ptr<TqbxBand> redirectBand_; // collects the bands of subreports printed on their parent
+    std::vector<const TqbxReportPage*> subreportPages_; // the pages of the subreports being run, outermost first
     TqbxXMLItem* keepOutline_ = nullptr;
     int keepPosition_ = 0, keepAnchor_ = 0;
     int countersPage_ = -2; // the page the report's run counters were taken for; -2: take them again

@@ -291,6 +291,24 @@ void TqbxEngine::OutputBand(TqbxBand& band)
         curHBand_ = nullptr;
 }
 
+// A subreport whose page is already being run (its own page, or one of the pages that print it) would
+// run it again without end; the run stops with an error naming it instead.
+void TqbxEngine::RunSubreportPage(const TqbxSubreport& subreport)
+{
+    TqbxReportPage& page = *subreport.Page();
+    if (std::find(subreportPages_.begin(), subreportPages_.end(), &page) != subreportPages_.end())
+        throw Exception("Circular subreport reference: subreport " + subreport.Name() + " prints page " + page.Name()
+            + ", which is already being printed");
+    subreportPages_.push_back(&page);
+    try {
+        RunPage(page);
+    } catch (...) {
+        subreportPages_.pop_back();
+        throw;
+    }
+    subreportPages_.pop_back();
+}
+
 // Subreports of a printed band run side by side, each from the band's top, and output goes on below the
 // one that reached furthest.
 void TqbxEngine::ShowSubreports(TqbxBand& band)
@@ -311,7 +329,7 @@ void TqbxEngine::ShowSubreports(TqbxBand& band)
         originX_ = savedOrigin + sub->Left();
         CurX = savedX + sub->Left();
         CurY = savedY - band.Height() + sub->Top();
-        RunPage(*sub->Page());
+        RunSubreportPage(*sub);
         bool further = pages_.CurPage > furthestPage
             || (pages_.CurPage == furthestPage
                 && (CurColumn > furthestColumn || (CurColumn == furthestColumn && CurY > furthestY)));
@@ -350,7 +368,7 @@ void TqbxEngine::ShowSubreportsOnParent(TqbxBand& band)
             originX_ = savedOrigin + sub->Left();
             CurX = savedX + sub->Left();
             CurY = sub->Top();
-            RunPage(*sub->Page());
+            RunSubreportPage(*sub);
         }
     } catch (...) {
         restore();

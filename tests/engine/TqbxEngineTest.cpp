@@ -521,6 +521,33 @@ TEST_F(EngineTest, SubreportsPrintedOnTheirParentJoinTheBand)
     EXPECT_EQ(page->Objects()[0]->Height(), 68) << "the stretched band holds them";
 }
 
+// A subreport that prints a page already being printed, directly or through another page, would run
+// it again without end (the stack ran out): the run stops with an error naming it.
+TEST_F(EngineTest, ASubreportThatPrintsItsOwnPageStopsTheRun)
+{
+    TqbxReportPage& main = Build({ { "TqbxMasterData", "MD", 40, Rows(1) } });
+    TqbxReportPage& inner = Build({ { "TqbxMasterData", "Inner", 40, Rows(1) } });
+    TqbxReportPage& third = Build({ { "TqbxMasterData", "Third", 40, Rows(1) } });
+    auto* sub = new TqbxSubreport(main.FindObject("MD"));
+    sub->SetName("Sub");
+    sub->SetBounds(0, 0, 200, 40);
+    sub->SetPage(&inner);
+    auto* onward = new TqbxSubreport(inner.FindObject("Inner"));
+    onward->SetName("Onward");
+    onward->SetBounds(0, 0, 200, 40);
+    onward->SetPage(&third);
+    auto* back = new TqbxSubreport(third.FindObject("Third"));
+    back->SetName("Back");
+    back->SetBounds(0, 0, 200, 40);
+    back->SetPage(&inner);
+    std::string innerName = inner.Name(); // the run reads the template back: its objects are new
+    EXPECT_FALSE(report.PrepareReport(true));
+    EXPECT_NE(report.Errors.Text().find(
+                  "Circular subreport reference: subreport Back prints page " + innerName + ", which is already"),
+        std::string::npos)
+        << report.Errors.Text();
+}
+
 // A horizontal band "Row" (label at 0, a cell memo at 300) crossed by a vertical data band "V" at 300.
 void CrossLayout(EngineTest& test, TqbxReportPage& page, int rows, int columns)
 {
