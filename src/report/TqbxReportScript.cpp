@@ -36,13 +36,31 @@ bool IsAggregateName(const std::string& upper)
     return upper == "SUM" || upper == "MIN" || upper == "MAX" || upper == "AVG" || upper == "COUNT";
 }
 
-// A run-time error of the report script, placed at the statement that raised it.
-std::string ScriptRunError(TksScript& script, const std::string& message)
+// A run-time error already placed at its statement. A handler that runs the engine (Engine.ShowBand)
+// can run handlers in turn: their error passes through the outer ones as it is, rather than gaining
+// one more "Script error at" for every call it went through.
+class ScriptRunFailure : public Exception
 {
+public:
+    ScriptRunFailure(const std::string& message, bool placed)
+        : Exception(message)
+        , Placed(placed)
+    {
+    }
+    bool Placed; // false when no statement was running (a call refused before its first one)
+};
+
+// A run-time error of the report script, placed at the statement that raised it; an error that is
+// placed already goes on as it is.
+[[noreturn]] void ThrowScriptRunError(TksScript& script, const std::exception& error)
+{
+    auto* failure = dynamic_cast<const ScriptRunFailure*>(&error);
+    if (failure && failure->Placed)
+        throw *failure;
     const std::string& pos = script.Root().ErrorPos;
     if (pos.empty())
-        return message;
-    return FillPattern(TqbxResources::Instance().Get("clScrError"), { pos, message });
+        throw ScriptRunFailure(error.what(), false);
+    throw ScriptRunFailure(FillPattern(TqbxResources::Instance().Get("clScrError"), { pos, error.what() }), true);
 }
 
 } // namespace
@@ -133,7 +151,7 @@ void TqbxReport::RunMainBlock()
     try {
         script.RunProgram();
     } catch (const std::exception& e) {
-        throw Exception(ScriptRunError(script, e.what()));
+        ThrowScriptRunError(script, e);
     }
 }
 
@@ -155,7 +173,7 @@ void TqbxReport::RunScriptEventWithParams(const std::string& handler, Variant& a
     try {
         script.CallProcedureRef(handler, args);
     } catch (const std::exception& e) {
-        throw Exception(ScriptRunError(script, e.what()));
+        ThrowScriptRunError(script, e);
     }
 }
 

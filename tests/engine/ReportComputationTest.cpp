@@ -174,6 +174,17 @@ TEST_F(ReportComputation, ErrorsNameTheirObjectAndPlace)
     ASSERT_EQ(report.Errors.Count(), 1);
     EXPECT_EQ(report.Errors.Items()[0].rfind("Script error at 3:", 0), 0u) << report.Errors.Items()[0];
 
+    // A handler that shows its own band recurses until the script's depth limit: one error, placed once
+    // at the call, however many handlers it passed through.
+    std::string recurse = "procedure RowsBeforePrint(Sender: TObject);\nbegin\n  Engine.ShowBand(Rows);\nend;\n"
+                          "begin\nend.";
+    EXPECT_FALSE(
+        Run(Template(Band("TqbxMasterData", "Rows", 0, "", " DataSetName=\"Sales\" OnBeforePrint=\"RowsBeforePrint\""),
+            recurse, "VeradaZurezi")));
+    EXPECT_EQ(report.Errors.Text(),
+        "Script error at 3:3: Stack overflow: the script's calls are nested more than 10000 deep or exhaust the "
+        "stack\r\n");
+
     // A name nothing knows is reported once and reads as nothing; the pages are made all the same.
     EXPECT_FALSE(Run(Template(Band("TqbxMasterData", "Rows", 0, Memo("Who", "<[<Nope>]>"), " DataSetName=\"Sales\""))));
     EXPECT_EQ(report.Errors.Text(), "Unknown variable or datafield: Nope\r\n");
