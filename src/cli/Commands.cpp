@@ -56,7 +56,7 @@ int RunPrepare(const Options& options, std::ostream& err)
 }
 
 // Whether the template's XML broke off, so that what follows the fault was not read at all.
-bool ReadOnlyInPart(const TqbxReport& report)
+bool XmlBrokeOff(const TqbxReport& report)
 {
     const std::vector<std::string>& errors = report.Errors.Items();
     return std::any_of(errors.begin(), errors.end(),
@@ -70,8 +70,7 @@ int RunCheck(const Options& options, std::ostream& err)
     TqbxReport report;
     report.LoadFromFile(options.Input, true);
     int code = report.Errors.Empty() ? exitSuccess : exitReportErrors;
-    if (!options.Output.empty() && ReadOnlyInPart(report)
-        && ResolveLinks(options.Output) == ResolveLinks(options.Input)) {
+    if (!options.Output.empty() && XmlBrokeOff(report) && ResolveLinks(options.Output) == ResolveLinks(options.Input)) {
         err << "qbx check: " << options.Input << " could not be read to its end; it was not written over, which "
             << "would lose the rest (give another file to -o to keep the part that was read)\n";
         return exitReportErrors;
