@@ -232,6 +232,19 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(svg.find("viewBox=\"0 0 794 1123\""), std::string::npos) << "the page in page pixels";
     EXPECT_NE(svg.find(">P</text>"), std::string::npos) << "text stays text";
+
+    // Characters XML cannot hold are left out of an SVG page, which would otherwise not open at all.
+    std::ofstream(folder + "/control.qb3")
+        << "<?xml version=\"1.0\"?><TqbxReport><TqbxReportPage Name=\"P\"><TqbxReportTitle Name=\"T\" Height=\"40\">"
+           "<TqbxMemoView Name=\"M\" Width=\"200\" Height=\"20\" Text=\"x&#1;y&#65535;z\"/></TqbxReportTitle>"
+           "</TqbxReportPage></TqbxReport>";
+    EXPECT_EQ(RunQbx("export " + folder + "/control.qb3 -o " + folder + "/control.svg", out), 0) << out;
+    std::ifstream control(folder + "/control.svg");
+    std::string drawn((std::istreambuf_iterator<char>(control)), std::istreambuf_iterator<char>());
+    for (const char* letter : { ">x</text>", ">y</text>", ">z</text>" })
+        EXPECT_NE(drawn.find(letter), std::string::npos) << letter;
+    EXPECT_EQ(drawn.find('\x01'), std::string::npos);
+    EXPECT_EQ(drawn.find("\xEF\xBF\xBF"), std::string::npos) << "U+FFFF";
 }
 
 // Text in a script no installed font has (Devanagari here) exports with the missing glyph, and quietly:

@@ -265,6 +265,10 @@ void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const 
     painter_.setFont(glyphs.Font());
     ForEachCharacter(
         text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t shown, auto, int x) {
+            // Control characters draw nothing, and the SVG device's XML could not hold them (nor U+FFFE,
+            // U+FFFF or half a surrogate pair): one would leave a file that no reader opens.
+            if (shown < 0x20 || shown == 0xFFFE || shown == 0xFFFF || (shown >= 0xD800 && shown <= 0xDFFF))
+                return;
             std::u16string_view written = text.substr(i, units);
             // A joined form or a mirrored bracket is drawn instead of the character written.
             bool same = written.size() == 2 || written[0] == shown;
