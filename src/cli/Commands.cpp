@@ -69,6 +69,7 @@ int RunCheck(const Options& options, std::ostream& err)
 {
     TqbxReport report;
     report.LoadFromFile(options.Input, true);
+    WarnAboutMissingParents(report, options, err);
     int code = report.Errors.Empty() ? exitSuccess : exitReportErrors;
     if (!options.Output.empty() && XmlBrokeOff(report) && ResolveLinks(options.Output) == ResolveLinks(options.Input)) {
         err << "qbx check: " << options.Input << " could not be read to its end; it was not written over, which "

@@ -134,9 +134,18 @@ void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, 
     }
 }
 
+void WarnAboutMissingParents(const TqbxReport& report, const Options& options, std::ostream& err)
+{
+    for (const std::string& parent : report.MissingParents)
+        err << "qbx " << options.Command << ": warning: the parent template " << parent << " of " << options.Input
+            << " was not found" << (parent.front() == '/' ? "" : " (beside it or beside the program)")
+            << "; the report runs without it\n";
+}
+
 bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err)
 {
     report.LoadFromFile(options.Input, true);
+    WarnAboutMissingParents(report, options, err);
     if (!report.Errors.Empty())
         return false;
     std::ostringstream loaded;

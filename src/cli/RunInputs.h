@@ -21,9 +21,14 @@ namespace qbx::cli {
 // is that name. Raises an error naming the file when it cannot be read.
 void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data);
 
+// A parent template that the loaded one names but that was not found is skipped by the loader; this
+// says so on `err`, one warning each.
+void WarnAboutMissingParents(const TqbxReport& report, const Options& options, std::ostream& err);
+
 // Loads options.Input, then gives it the --data sets and the --var variables; without a display the
 // --var values answer the report's dialog pages, which are then not shown. Warns on `err` about a
-// --data name nothing in the template reads and a data set the template reads that was not given.
+// --data name nothing in the template reads, a data set the template reads that was not given, and
+// a parent template that was not found.
 // False when the template had errors (the headless message box has printed them); raises for a data
 // file that cannot be read.
 bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err);

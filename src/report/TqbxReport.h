@@ -200,6 +200,9 @@ public:
     bool EngineRunning = false; // set by the band engine while it runs
     bool FinalPass = true; // cleared by the band engine during the first pass of a two-pass run
     std::unique_ptr<TqbxReport> AncestorReport; // the parent template of an inherited one
+    // The parent templates, as named, that were looked for and not found while the last template loaded
+    // (a missing parent is skipped, and the report loads without it); hosts may tell their user.
+    std::vector<std::string> MissingParents;
     TqbxXMLSerializer* ActiveSerializer = nullptr; // the serializer reading this report, while it reads
     // FindObject, answered from the reading serializer's name index while a template is read.
     TqbxComponent* ObjectNamed(const std::string& name) const;

@@ -81,6 +81,8 @@ bool TqbxReport::ReadExtraData(const std::string& name, const BinValue& value, T
 void TqbxReport::LoadFromStream(std::istream& in)
 {
     Errors.Clear();
+    if (parentLoads_ == 0)
+        MissingParents.clear(); // a parent's own load adds to the list of the template that names it
     TqbxEngineOptions engine;
     engine.Assign(EngineOptions);
     TqbxPreviewOptions preview;
@@ -184,7 +186,8 @@ void TqbxReport::LoadParentTemplate(const std::string& fileName, const std::stri
             chain += *it + " -> ";
         throw EConvertError("Circular template inheritance: " + chain + resolved);
     }
-    LoadFromFile(name, false);
+    if (!LoadFromFile(name, false))
+        MissingParents.push_back(fileName); // as the template names it: beside it, or beside the program
 }
 
 void TqbxReport::SetParentReport(const std::string& fileName)

@@ -349,6 +349,14 @@ TEST(CommandLine, CheckListsTheErrorsAndSavesTheTemplateBack)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), cut);
     EXPECT_EQ(RunQbx("check " + folder + "/cut.qb3 -o " + folder + "/salvaged.qb3", out), 1);
     EXPECT_TRUE(std::filesystem::exists(folder + "/salvaged.qb3")) << "another file keeps the part that was read";
+
+    // A parent template that is not there is skipped by the loader; the command says so.
+    std::ofstream(folder + "/child.qb3") << "<?xml version=\"1.0\"?><TqbxReport ParentReport=\"no-such-base.qb3\">"
+                                            "<TqbxReportPage Name=\"P\"/></TqbxReport>";
+    EXPECT_EQ(RunQbx("check " + folder + "/child.qb3", out), 0) << out;
+    EXPECT_EQ(out,
+        "qbx check: warning: the parent template no-such-base.qb3 of " + folder
+            + "/child.qb3 was not found (beside it or beside the program); the report runs without it\n");
 }
 
 } // namespace
