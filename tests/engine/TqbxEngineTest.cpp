@@ -254,20 +254,28 @@ TEST_F(EngineTest, EndlessHeightGrowsThePageToWhatIsUsed)
     EXPECT_EQ(report.PreviewPages().GetPageSize(0).Y, 2096);
 }
 
+// A one-record band with AllowSplit that holds the stretching memo "Long" of `lines` lines.
+std::function<void(TqbxBand&)> SplitMemo(int lines)
+{
+    return [lines](TqbxBand& b) {
+        static_cast<TqbxDataBand&>(b).SetRowCount(1);
+        b.AllowSplit = true;
+        b.Stretched = true;
+        auto* memo = new TqbxMemoView(&b);
+        memo->SetName("Long");
+        memo->SetBounds(0, 0, 300, 20);
+        memo->StretchMode = smActualHeight;
+        std::u16string text;
+        for (int i = 0; i < lines; ++i)
+            text += u"line\r\n";
+        memo->Memo.SetText(text);
+    };
+}
+
 TEST_F(EngineTest, ASplitMemoGoesOutInPiecesAndWhatIsBelowFollows)
 {
     Build({ { "TqbxMasterData", "MD", 60, [](TqbxBand& b) {
-                 static_cast<TqbxDataBand&>(b).SetRowCount(1);
-                 b.AllowSplit = true;
-                 b.Stretched = true;
-                 auto* memo = new TqbxMemoView(&b);
-                 memo->SetName("Long");
-                 memo->SetBounds(0, 0, 300, 20);
-                 memo->StretchMode = smActualHeight;
-                 std::u16string text;
-                 for (int i = 0; i < 170; ++i) // 15.28 units a line with the test font: about 2.5 pages
-                     text += u"line\r\n";
-                 memo->Memo.SetText(text);
+                 SplitMemo(170)(b); // 15.28 units a line with the test font: about 2.5 pages
                  auto* below = new TqbxMemoView(&b);
                  below->SetName("Below");
                  below->SetBounds(0, 30, 300, 20);
@@ -289,19 +297,7 @@ TEST_F(EngineTest, ASplitMemoGoesOutInPiecesAndWhatIsBelowFollows)
 // the band goes out whole on the next page instead of pages being added without end.
 TEST_F(EngineTest, ASplitBandThatNoPageCanTakeGoesOutWhole)
 {
-    Build({ { "TqbxPageHeader", "PH", 1040 }, { "TqbxMasterData", "MD", 60, [](TqbxBand& b) {
-                                                   static_cast<TqbxDataBand&>(b).SetRowCount(1);
-                                                   b.AllowSplit = true;
-                                                   b.Stretched = true;
-                                                   auto* memo = new TqbxMemoView(&b);
-                                                   memo->SetName("Long");
-                                                   memo->SetBounds(0, 0, 300, 20);
-                                                   memo->StretchMode = smActualHeight;
-                                                   std::u16string text;
-                                                   for (int i = 0; i < 40; ++i)
-                                                       text += u"line\r\n";
-                                                   memo->Memo.SetText(text);
-                                               } } });
+    Build({ { "TqbxPageHeader", "PH", 1040 }, { "TqbxMasterData", "MD", 60, SplitMemo(40) } });
     ASSERT_TRUE(report.PrepareReport(true)) << report.Errors.Text();
     ASSERT_EQ(Pages(), 2) << "the first page's sliver, then the whole rest";
     TqbxReportPage* last = report.PreviewPages().GetPage(1);
