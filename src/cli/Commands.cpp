@@ -13,7 +13,6 @@
 #include "platform/Files.h"
 #include "report/TqbxReport.h"
 
-#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -55,14 +54,6 @@ int RunPrepare(const Options& options, std::ostream& err)
     return exitSuccess;
 }
 
-// Whether the template's XML broke off, so that what follows the fault was not read at all.
-bool XmlBrokeOff(const TqbxReport& report)
-{
-    const std::vector<std::string>& errors = report.Errors.Items();
-    return std::any_of(errors.begin(), errors.end(),
-        [](const std::string& e) { return e.compare(0, 19, "Invalid file format") == 0; });
-}
-
 // Loads a template, lets its collected errors reach the terminal, and saves it back when asked. A
 // template read only in part is not written over itself: that would throw away all it did not read.
 int RunCheck(const Options& options, std::ostream& err)
@@ -71,7 +62,7 @@ int RunCheck(const Options& options, std::ostream& err)
     report.LoadFromFile(options.Input, true);
     WarnAboutMissingParents(report, options, err);
     int code = report.Errors.Empty() ? exitSuccess : exitReportErrors;
-    if (!options.Output.empty() && XmlBrokeOff(report) && ResolveLinks(options.Output) == ResolveLinks(options.Input)) {
+    if (!options.Output.empty() && report.ReadInPart && ResolveLinks(options.Output) == ResolveLinks(options.Input)) {
         err << "qbx check: " << options.Input << " could not be read to its end; it was not written over, which "
             << "would lose the rest (give another file to -o to keep the part that was read)\n";
         return exitReportErrors;

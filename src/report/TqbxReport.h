@@ -200,9 +200,11 @@ public:
     bool EngineRunning = false; // set by the band engine while it runs
     bool FinalPass = true; // cleared by the band engine during the first pass of a two-pass run
     std::unique_ptr<TqbxReport> AncestorReport; // the parent template of an inherited one
-    // The parent templates, as named, that were looked for and not found while the last template loaded
-    // (a missing parent is skipped, and the report loads without it); hosts may tell their user.
+    // What the last template load could not read, for hosts to tell their user: the parent templates, as
+    // named, that were looked for and not found (a missing parent is skipped), and whether its XML (or a
+    // parent's) broke off, so that all after the break is missing from the report.
     std::vector<std::string> MissingParents;
+    bool ReadInPart = false;
     TqbxXMLSerializer* ActiveSerializer = nullptr; // the serializer reading this report, while it reads
     // FindObject, answered from the reading serializer's name index while a template is read.
     TqbxComponent* ObjectNamed(const std::string& name) const;

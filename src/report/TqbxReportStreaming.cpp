@@ -2,6 +2,7 @@
 #include "base/Exceptions.h"
 #include "base/Rounding.h"
 #include "formats/PropData.h"
+#include "formats/TqbxXML.h"
 #include "formats/TqbxXMLSerializer.h"
 #include "platform/Files.h"
 #include "report/TqbxPages.h"
@@ -81,8 +82,10 @@ bool TqbxReport::ReadExtraData(const std::string& name, const BinValue& value, T
 void TqbxReport::LoadFromStream(std::istream& in)
 {
     Errors.Clear();
-    if (parentLoads_ == 0)
-        MissingParents.clear(); // a parent's own load adds to the list of the template that names it
+    if (parentLoads_ == 0) { // a parent's own load adds to the outcome of the template that names it
+        MissingParents.clear();
+        ReadInPart = false;
+    }
     TqbxEngineOptions engine;
     engine.Assign(EngineOptions);
     TqbxPreviewOptions preview;
@@ -92,6 +95,9 @@ void TqbxReport::LoadFromStream(std::istream& in)
     bool oldStyle = OldStyleProgress(), showProgress = ShowProgress(), storeInDFM = StoreInDFM();
     try {
         TqbxComponent::LoadFromStream(in);
+    } catch (const TqbxInvalidXMLException& e) {
+        Errors.Add(e.what()); // objects read before the break stay in the tree
+        ReadInPart = true;
     } catch (const std::exception& e) {
         Errors.Add(e.what()); // objects read before the fault stay in the tree
     }
