@@ -24,23 +24,20 @@
 namespace qbx::cli {
 namespace {
 
-template <class T> void BindIfNamed(TqbxComponent* c, const std::string& name, TqbxDataSet* data)
-{
-    if (auto* t = dynamic_cast<T*>(c); t && !t->DataSet() && SameText(t->DataSetName(), name))
-        t->SetDataSet(data);
-}
-
-// The data set a page, band or view reads, by name, and whether it found one.
-template <class T>
-void NoteReader(
-    TqbxComponent* c, std::vector<std::pair<std::string, std::string>>& unbound, std::vector<const TqbxDataSet*>& bound)
+// Binds `c` to `data` when it is a T that reads a data set of that name and has none; true when it did.
+template <class T> bool BindIfNamed(TqbxComponent* c, const std::string& name, TqbxDataSet* data)
 {
     auto* t = dynamic_cast<T*>(c);
-    if (!t)
-        return;
-    if (t->DataSet())
-        bound.push_back(t->DataSet());
-    else if (!t->DataSetName().empty())
+    if (!t || t->DataSet() || !SameText(t->DataSetName(), name))
+        return false;
+    t->SetDataSet(data);
+    return true;
+}
+
+// A page, band or view that names a data set no one gave: its name and the data set's.
+template <class T> void NoteUnboundReader(TqbxComponent* c, std::vector<std::pair<std::string, std::string>>& unbound)
+{
+    if (auto* t = dynamic_cast<T*>(c); t && !t->DataSet() && !t->DataSetName().empty())
         unbound.emplace_back(t->DataSetName(), c->Name());
 }
 
@@ -71,17 +68,16 @@ bool ReadsByName(std::string_view xml, std::string_view name)
 
 // A --data name the template does not know, or a data set the template reads that nobody gave, leaves
 // bands empty without a word: a misspelt name is the usual cause, so both are said on stderr.
-// `xml` is the template as it was loaded, before the --data sets joined it.
-void WarnAboutDataNames(TqbxReport& report, const Options& options, std::string_view xml, std::ostream& err)
+// `unused` are the --data names AttachCsvData bound to nothing; `xml` is the template as it was loaded,
+// before the --data sets joined it.
+void WarnAboutDataNames(TqbxReport& report, const Options& options, const std::vector<std::string>& unused,
+    std::string_view xml, std::ostream& err)
 {
     std::vector<std::pair<std::string, std::string>> unbound; // data set name, object name
-    std::vector<const TqbxDataSet*> bound;
-    if (report.DataSet())
-        bound.push_back(report.DataSet());
     for (TqbxComponent* c : report.AllObjects()) {
-        NoteReader<TqbxReportPage>(c, unbound, bound);
-        NoteReader<TqbxDataBand>(c, unbound, bound);
-        NoteReader<TqbxView>(c, unbound, bound);
+        NoteUnboundReader<TqbxReportPage>(c, unbound);
+        NoteUnboundReader<TqbxDataBand>(c, unbound);
+        NoteUnboundReader<TqbxView>(c, unbound);
     }
     std::string prefix = "qbx " + options.Command + ": warning: ";
     std::vector<std::string> said;
@@ -92,22 +88,16 @@ void WarnAboutDataNames(TqbxReport& report, const Options& options, std::string_
         err << prefix << object << " reads the data set " << name << ", which was not given: add --data " << name
             << "=FILE.csv\n";
     }
-    for (const auto& [name, file] : options.Data) {
-        const TqbxDataSet* csv = report.GetDataset(name);
-        int listed = 0; // AttachCsvData lists every set once; a second entry is the template's own
-        for (int i = 0; i < report.DataSets.Count(); ++i)
-            listed += report.DataSets.Item(i)->DataSet() == csv ? 1 : 0;
-        if (listed > 1 || std::find(bound.begin(), bound.end(), csv) != bound.end())
-            continue;
+    for (const std::string& name : unused)
         if (!ReadsByName(xml, name))
             err << prefix << "nothing in " << options.Input << " reads a data set named " << name << "\n";
-    }
 }
 
 } // namespace
 
-void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data)
+std::vector<std::string> AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data)
 {
+    std::vector<std::string> unused;
     report.EnsureDataPage();
     TqbxComponent* dataPage = nullptr;
     for (TqbxComponent* c : report.Objects())
@@ -122,16 +112,23 @@ void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, 
         csv->FileName = ResolveLinks(file); // an absolute name still holds when the report is read back
         report.DataSets.Add();
         report.DataSets.Item(report.DataSets.Count() - 1)->SetDataSet(csv);
+        bool used = false;
         for (int i = 0; i < report.DataSets.Count() - 1; ++i)
-            if (TqbxDataSetItem* item = report.DataSets.Item(i); !item->DataSet() && SameText(item->StoredName(), name))
+            if (TqbxDataSetItem* item = report.DataSets.Item(i);
+                !item->DataSet() && SameText(item->StoredName(), name)) {
                 item->SetDataSet(csv);
-        BindIfNamed<TqbxReport>(&report, name, csv);
+                used = true;
+            }
+        used = BindIfNamed<TqbxReport>(&report, name, csv) || used;
         for (TqbxComponent* c : report.AllObjects()) {
-            BindIfNamed<TqbxReportPage>(c, name, csv);
-            BindIfNamed<TqbxDataBand>(c, name, csv);
-            BindIfNamed<TqbxView>(c, name, csv);
+            used = BindIfNamed<TqbxReportPage>(c, name, csv) || used;
+            used = BindIfNamed<TqbxDataBand>(c, name, csv) || used;
+            used = BindIfNamed<TqbxView>(c, name, csv) || used;
         }
+        if (!used)
+            unused.push_back(name);
     }
+    return unused;
 }
 
 void WarnAboutMissingParents(const TqbxReport& report, const Options& options, std::ostream& err)
@@ -151,8 +148,8 @@ bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err)
     std::ostringstream loaded;
     if (!options.Data.empty())
         report.SaveToStream(loaded, true, false);
-    AttachCsvData(report, options.Data);
-    WarnAboutDataNames(report, options, loaded.str(), err);
+    std::vector<std::string> unused = AttachCsvData(report, options.Data);
+    WarnAboutDataNames(report, options, unused, loaded.str(), err);
     for (const auto& [name, value] : options.Variables)
         report.Variables.Set(name, Variant(value));
     // Without a display nobody can answer a dialog page: the --var values stand for the answers.

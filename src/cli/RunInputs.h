@@ -18,8 +18,9 @@ namespace qbx::cli {
 
 // Adds a CSV data set per entry to the report's data page, with the entry's name as user name, lists it
 // among the report's data sets, and binds the report, its pages, data bands and views whose DataSetName
-// is that name. Raises an error naming the file when it cannot be read.
-void AttachCsvData(TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data);
+// is that name. Returns the names nothing bound; raises an error naming the file when it cannot be read.
+std::vector<std::string> AttachCsvData(
+    TqbxReport& report, const std::vector<std::pair<std::string, std::string>>& data);
 
 // A parent template that the loaded one names but that was not found is skipped by the loader; this
 // says so on `err`, one warning each.
