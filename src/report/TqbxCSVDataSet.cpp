@@ -106,6 +106,7 @@ void TqbxCSVDataSet::Initialize()
 {
     OpenReader();
     std::vector<bool> integer(columns_.size(), true), number(columns_.size(), true), date(columns_.size(), true);
+    std::vector<bool> filled(columns_.size(), false);
     records_ = 0;
     CsvRow row;
     while (reader_->ReadRow(row)) {
@@ -114,14 +115,18 @@ void TqbxCSVDataSet::Initialize()
             if (!row[i])
                 continue;
             TDateTime serial = 0;
+            filled[i] = true;
             integer[i] = integer[i] && IsInteger(*row[i]);
             number[i] = number[i] && IsFloat(*row[i]);
             date[i] = date[i] && ParseDate(*row[i], serial);
         }
     }
     types_.clear();
+    // A column without a value says nothing of being a number: it reads as text, so that a report's
+    // Null conversion prints its empty cells empty rather than as 0.
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        types_.push_back(integer[i] ? TqbxCSVColumnType::Integer
+        types_.push_back(!filled[i] ? TqbxCSVColumnType::Text
+                : integer[i]        ? TqbxCSVColumnType::Integer
                 : number[i]         ? TqbxCSVColumnType::Float
                 : date[i]           ? TqbxCSVColumnType::Date
                                     : TqbxCSVColumnType::Text);
@@ -211,6 +216,14 @@ TqbxCSVColumnType TqbxCSVDataSet::ColumnType(const std::string& field) const
 {
     int i = ColumnOf(field);
     return i < 0 ? TqbxCSVColumnType::Text : types_[static_cast<std::size_t>(i)];
+}
+
+// What a Null cell becomes when the report converts Nulls: 0 in a column of numbers, an empty text in
+// a column of texts and of dates (0 would print as the first day of the calendar).
+TqbxFieldType TqbxCSVDataSet::GetFieldType(const std::string& field)
+{
+    TqbxCSVColumnType type = ColumnType(field);
+    return type == TqbxCSVColumnType::Integer || type == TqbxCSVColumnType::Float ? fftNumeric : fftString;
 }
 
 Variant TqbxCSVDataSet::GetValue(const std::string& field)

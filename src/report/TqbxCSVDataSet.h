@@ -10,7 +10,7 @@
 namespace qbx {
 
 // The types a column can have: every non-empty value an integer, a number, a date (YYYY-MM-DD with an
-// optional time), or anything else (text). An empty cell is Null.
+// optional time), or anything else (text). An empty cell is Null; a column of empty cells is text.
 enum class TqbxCSVColumnType { Integer, Float, Date, Text };
 
 // A component of a report's data page (or a host's). The file is read when the data set is
@@ -35,6 +35,7 @@ public:
     int RecordCount() override { return records_; }
     int FieldsCount() override { return static_cast<int>(columns_.size()); }
     void GetFieldList(std::vector<std::string>& list) override;
+    TqbxFieldType GetFieldType(const std::string& field) override;
     Variant GetValue(const std::string& field) override;
     std::u16string GetDisplayText(const std::string& field) override;
     TqbxCSVColumnType ColumnType(const std::string& field) const;

@@ -88,6 +88,20 @@ TEST(TqbxCSVDataSet, DelimitersAreFoundAndColumnsTyped)
     }
 }
 
+// A report that converts Nulls asks the data set what a field holds: an empty cell prints as 0 only in a
+// column of numbers; a column with no value at all is text.
+TEST(TqbxCSVDataSet, NullCellsConvertAsTheirColumnsType)
+{
+    TqbxCSVDataSet data;
+    data.FileName = WriteCsv("nulls.csv", "Id,Price,Day,Label,Note\n1,2.5,2026-12-11,a,\n,,,,\n");
+    data.Initialize();
+    EXPECT_EQ(data.ColumnType("Note"), TqbxCSVColumnType::Text);
+    const std::pair<const char*, TqbxFieldType> fields[] = { { "Id", fftNumeric }, { "Price", fftNumeric },
+        { "Day", fftString }, { "Label", fftString }, { "Note", fftString }, { "NoSuchField", fftString } };
+    for (const auto& [field, type] : fields)
+        EXPECT_EQ(data.GetFieldType(field), type) << field;
+}
+
 TEST(TqbxCSVDataSet, DateCellsAreReadOnlyInTheirPlainForms)
 {
     struct Row
