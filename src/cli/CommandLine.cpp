@@ -80,7 +80,7 @@ std::string ApplyOption(const std::string& flag, const std::string& value, Optio
         o.Language = value;
     else if (flag == "--copies" && !ReadPositive(value, 999, o.Copies))
         return "--copies takes a whole number from 1 to 999, not '" + value + "'";
-    else if (flag == "--data" && !SplitAssignment(value, pair))
+    else if (flag == "--data" && (!SplitAssignment(value, pair) || pair.second.empty()))
         return "--data takes NAME=FILE.csv, not '" + value + "'";
     else if (flag == "--data")
         o.Data.push_back(pair);

@@ -46,6 +46,8 @@ TEST(CommandLine, ParsesEveryCommandShape)
         { "missing value", { "preview", "r.qb3", "--data" }, ParseResult::Fail, "option --data needs a value" },
         { "bad data", { "info", "r.qb3", "--data", "orders.csv" }, ParseResult::Fail,
             "--data takes NAME=FILE.csv, not 'orders.csv'" },
+        { "data without a file", { "info", "r.qb3", "--data", "Orders=" }, ParseResult::Fail,
+            "--data takes NAME=FILE.csv, not 'Orders='" },
         { "two inputs", { "info", "a.qb3", "b.qb3" }, ParseResult::Fail,
             "qbx info takes one input file; 'b.qb3' is one too many" },
         { "check", { "check", "a.qb3", "-o", "b.qb3" }, ParseResult::Run, "" },
