@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev zlib1g-dev libcsv-dev libharfbuzz-dev libfribidi-dev libmimalloc-dev
   poppler-utils qpdf libzxing-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-wqy-microhei
+  fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-wqy-microhei fonts-noto-core
   xvfb xauth
   cups printer-driver-cups-pdf
 )

@@ -113,8 +113,8 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             content_ += ">]TJ\n";
         open = false;
     };
-    ForEachCharacter(text, advances, x + start, rightToLeft, [&](auto, auto, char32_t c, char32_t meant, int at) {
-        QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
+    int rise = 0; // where the open array's glyphs stand below the baseline (marks of a shaped word)
+    auto put = [&](QtGlyph glyph, char32_t meant, int at, int below) {
         if (glyph.Index == 0)
             return;
         if (glyph.Font != runFace) {
@@ -124,9 +124,10 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             resource = nullptr; // a new run starts below
         }
         const PdfGlyphCode& code = font->Use(glyph.Index, meant);
-        if (resource != code.Resource) {
+        if (resource != code.Resource || below != rise) {
             close();
             resource = code.Resource;
+            rise = below;
             SelectFont(*font, resource, code.FontId, size);
             if (font->SynthesizedBold() != thickened) {
                 // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
@@ -138,7 +139,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             content_ += selection_;
             AppendNumber(content_, static_cast<long long>(at));
             content_ += ' ';
-            AppendNumber(content_, static_cast<long long>(baseline));
+            AppendNumber(content_, static_cast<long long>(baseline + below));
             content_ += " Tm\n[<";
             open = true;
             if (++runs == 1) {
@@ -163,13 +164,40 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         end = std::copy_n(code.Hex, code.HexDigits, end);
         content_.append(piece, static_cast<std::size_t>(end - piece));
         expected += code.Width * size / 1000;
-    });
+    };
+    // A shaped word's glyphs stand for its letters together, not one by one: the word is marked with
+    // its text, which is what text extraction gives back for it.
+    ShapedWords words(glyphs, text);
+    bool keep = true;
+    auto putWord = [&](const ShapedWord& word, std::u16string_view written, int at) {
+        close();
+        content_ += "/Span<</ActualText<FEFF";
+        for (char16_t unit : written)
+            AppendHex4(content_, unit);
+        content_ += ">>>BDC\n";
+        for (const ShapedGlyph& g : word.Glyphs)
+            put(g.Glyph, 0, at + g.X, g.Y);
+        close();
+        content_ += "EMC\n";
+        resource = nullptr; // what follows starts an array of its own
+        keep = false; // and the line is not one array to keep
+    };
+    ForEachCharacter(
+        text, advances, x + start, rightToLeft, [&](std::size_t i, auto, char32_t c, char32_t meant, int at) {
+            if (!words.Empty()) {
+                if (const ShapedWord* word = words.StartingAt(i))
+                    return putWord(*word, words.TextAt(i), at);
+                if (words.Continues(i))
+                    return;
+            }
+            put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at, 0);
+        });
     close();
     std::size_t arrayEnd = content_.size();
     if (thickened)
         content_ += "0 Tr\n";
     content_ += "ET\n";
-    if (runs == 1)
+    if (runs == 1 && keep)
         knownRuns_.Offer(hash, [&] {
             return KnownRun { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource,
                 first->FontId, size, runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) };

@@ -194,12 +194,13 @@ TEST(PdfCanvas, OtherScriptsDrawAsTheScreenAndReadBackAsWritten)
         std::u16string lines[2];
         std::vector<std::string> readBack;
     } rows[] = {
-        // Devanagari, which no installed font has: its characters take the missing glyph of the font asked
-        // for. Chinese, Japanese and Korean come from the fallback font that has them.
+        // Chinese, Japanese, Korean and Devanagari come from the fallback fonts that have them; a
+        // Devanagari word is shaped whole (a conjunct, a vowel sign) and reads back as it was written.
         { "fallback", "Liberation Sans",
-            { u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947",
+            { u"Namaste \u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940",
                 u"\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" },
-            { "\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" } },
+            { "Namaste \u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940",
+                "\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" } },
         // Hebrew and Arabic stand right to left, the Arabic letters joined.
         { "rtl", "DejaVu Sans",
             { u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",

@@ -1,12 +1,14 @@
 // Lines with right-to-left runs in their visual order, brackets mirrored among them, Arabic letters in
-// their joined forms, and joined letters measured as they are drawn.
+// their joined forms, joined letters measured as they are drawn, and Indic words shaped whole.
 #include "platform/qt/VisualText.h"
 
 #include "platform/qt/QtGlyphs.h"
 
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace qbx {
@@ -66,6 +68,25 @@ TEST(VisualText, JoinedLettersMeasureAsTheirForms)
     EXPECT_EQ(advances,
         (std::vector<int> { glyphs.Advance(U'\uFE91'), glyphs.Advance(U'\uFE92'), glyphs.Advance(U'\uFE90') }));
     EXPECT_NE(advances[0], glyphs.Advance(U'\u0628')) << "the initial form is narrower than the letter alone";
+}
+
+// A Devanagari word is laid out by the shaper, not letter by letter: the vowel sign before its consonant,
+// the conjunct of two consonants as one shape, no visible virama. It measures as the toolkit lays it out
+// and its first unit carries the whole width.
+TEST(VisualText, IndicWordsAreShapedWhole)
+{
+    QtGlyphs& glyphs = QtGlyphs::Of({ "Liberation Sans", -40, 0, 0, 0 });
+    std::u16string word = u"\u0928\u092E\u0938\u094D\u0924\u0947"; // namaste: na, ma, sa-virama-ta, e
+    std::vector<int> advances = glyphs.Advances(u"ab " + word + u" c");
+    int shown = QFontMetrics(glyphs.Font()).horizontalAdvance(QString::fromStdU16String(word));
+    EXPECT_NEAR(advances[3], shown, 1);
+    EXPECT_EQ(std::accumulate(advances.begin() + 4, advances.begin() + 9, 0), 0);
+    EXPECT_GT(advances[9], 0) << "the space after the word";
+    const ShapedWord& shaped = glyphs.Shaped(word);
+    ASSERT_FALSE(shaped.Glyphs.empty()) << "no font for Devanagari (fonts-noto-core)";
+    EXPECT_LT(shaped.Glyphs.size(), word.size()) << "the conjunct and the vowel sign join their consonants";
+    EXPECT_NE(shaped.Glyphs.front().Glyph.Font, 0) << "from the fallback font that has the script";
+    EXPECT_EQ(ShapedWords(glyphs, u"no such letters").Empty(), true);
 }
 
 } // namespace

@@ -245,15 +245,27 @@ void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std:
         indexes.clear();
         positions.clear();
     };
-    ForEachCharacter(text, advances, pos, rightToLeft, [&](auto, auto, char32_t c, auto, int x) {
-        QtGlyph glyph = c < 0x20 ? QtGlyph {} : glyphs.Glyph(c);
+    auto put = [&](QtGlyph glyph, int x, int y) {
         if (glyph.Index == 0)
             return;
         if (glyph.Font != runFont)
             flush();
         runFont = glyph.Font;
         indexes.append(glyph.Index);
-        positions.append(QPointF(x, 0));
+        positions.append(QPointF(x, y));
+    };
+    ShapedWords words(glyphs, text);
+    ForEachCharacter(text, advances, pos, rightToLeft, [&](std::size_t i, auto, char32_t c, auto, int x) {
+        if (!words.Empty()) {
+            if (const ShapedWord* word = words.StartingAt(i)) {
+                for (const ShapedGlyph& g : word->Glyphs)
+                    put(g.Glyph, x + g.X, g.Y);
+                return;
+            }
+            if (words.Continues(i))
+                return;
+        }
+        put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), x, 0);
     });
     flush();
 }
@@ -263,8 +275,14 @@ void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const 
     QPoint baseline, int pos, bool rightToLeft)
 {
     painter_.setFont(glyphs.Font());
+    ShapedWords words(glyphs, text);
     ForEachCharacter(
         text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t shown, auto, int x) {
+            if (!words.Empty() && (words.StartingAt(i) || words.Continues(i))) {
+                if (words.StartingAt(i)) // a shaped word is one text item, laid out by the device
+                    painter_.drawText(baseline + QPoint(x, 0), ToQString(words.TextAt(i)));
+                return;
+            }
             // Control characters draw nothing, and the SVG device's XML could not hold them (nor U+FFFE,
             // U+FFFF or half a surrogate pair): one would leave a file that no reader opens.
             if (shown < 0x20 || shown == 0xFFFE || shown == 0xFFFF || (shown >= 0xD800 && shown <= 0xDFFF))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -77,11 +78,19 @@ std::vector<int> QtGlyphs::Advances(std::u16string_view text)
         std::vector<char32_t> forms = JoinedForms(text);
         for (std::size_t i = 0; i < text.size(); ++i)
             advances[i] = forms[i] == 0 ? 0 : Advance(forms[i]);
-        return advances;
+    } else {
+        std::size_t units = 1;
+        for (std::size_t i = 0; i < text.size(); i += units)
+            advances[i] = Advance(CodePointAt(text, i, units));
     }
-    std::size_t units = 1;
-    for (std::size_t i = 0; i < text.size(); i += units)
-        advances[i] = Advance(CodePointAt(text, i, units));
+    if (ShapedWords words(*this, text); !words.Empty()) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (const ShapedWord* word = words.StartingAt(i))
+                advances[i] = word->Advance;
+            else if (words.Continues(i))
+                advances[i] = 0;
+        }
+    }
     return advances;
 }
 
@@ -121,15 +130,107 @@ QtGlyph QtGlyphs::Fallback(char32_t codePoint)
     // no size, and asking its family crashes), and the requested font's missing-glyph stands in.
     if (!raw.isValid() || raw.pixelSize() <= 0)
         return {};
-    QtGlyph glyph { 0, runs.first().glyphIndexes().first() };
+    return { FaceIndex(raw), runs.first().glyphIndexes().first() };
+}
+
+int QtGlyphs::FaceIndex(const QRawFont& face)
+{
     for (std::size_t i = 0; i < fonts_.size(); ++i)
-        if (fonts_[i] == raw)
-            glyph.Font = static_cast<int>(i);
-    if (glyph.Font == 0 && !(fonts_[0] == raw)) {
-        fonts_.push_back(raw);
-        glyph.Font = static_cast<int>(fonts_.size() - 1);
+        if (fonts_[i] == face)
+            return static_cast<int>(i);
+    fonts_.push_back(face);
+    return static_cast<int>(fonts_.size() - 1);
+}
+
+const ShapedWord& QtGlyphs::Shaped(std::u16string_view word)
+{
+    std::u16string key(word);
+    if (auto found = shaped_.find(key); found != shaped_.end())
+        return found->second;
+    QTextLayout layout(
+        QString(reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size())), font_);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedWord shaped;
+    shaped.Advance = static_cast<int>(std::lround(line.naturalTextWidth()));
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        QRawFont raw = run.rawFont();
+        if (!raw.isValid() || raw.pixelSize() <= 0)
+            continue; // no installed font has the script: the toolkit's box drawer is no font to draw with
+        int face = FaceIndex(raw);
+        QList<quint32> indexes = run.glyphIndexes();
+        QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            shaped.Glyphs.push_back({ { face, indexes[i] }, static_cast<int>(std::lround(positions[i].x() - line.x())),
+                static_cast<int>(std::lround(positions[i].y() - line.ascent())) });
     }
-    return glyph;
+    return shaped_.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+namespace {
+
+bool IsShapedLetter(char16_t c)
+{
+    return c >= 0x0900 && c <= 0x0DFF;
+}
+
+bool IsJoiner(char16_t c)
+{
+    return c == 0x200C || c == 0x200D;
+}
+
+} // namespace
+
+bool ShapedWords::HasAny(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), IsShapedLetter);
+}
+
+ShapedWords::ShapedWords(QtGlyphs& glyphs, std::u16string_view text)
+    : text_(text)
+{
+    if (!HasAny(text))
+        return;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsShapedLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && (IsShapedLetter(text[end]) || IsJoiner(text[end])))
+            ++end;
+        starts_.push_back({ i, end, &glyphs.Shaped(text.substr(i, end - i)) });
+        i = end;
+    }
+}
+
+const ShapedWords::Word* ShapedWords::WordOf(std::size_t i) const
+{
+    auto after = std::upper_bound(
+        starts_.begin(), starts_.end(), i, [](std::size_t at, const Word& word) { return at < word.Begin; });
+    if (after == starts_.begin())
+        return nullptr;
+    const Word& word = *(after - 1);
+    return i < word.End ? &word : nullptr;
+}
+
+const ShapedWord* ShapedWords::StartingAt(std::size_t i) const
+{
+    const Word* word = WordOf(i);
+    return word && word->Begin == i ? word->Layout : nullptr;
+}
+
+bool ShapedWords::Continues(std::size_t i) const
+{
+    const Word* word = WordOf(i);
+    return word && word->Begin != i;
+}
+
+std::u16string_view ShapedWords::TextAt(std::size_t i) const
+{
+    const Word* word = WordOf(i);
+    return word ? text_.substr(word->Begin, word->End - word->Begin) : std::u16string_view();
 }
 
 } // namespace qbx

@@ -22,6 +22,20 @@ struct QtGlyph
     quint32 Index = 0;
 };
 
+// A word of a script whose letters change form and order with their neighbours (the scripts of India
+// and Sri Lanka): the toolkit's shaper lays it out whole, and its glyphs stand at whole pixels from the
+// word's start on the baseline (Y below it).
+struct ShapedGlyph
+{
+    QtGlyph Glyph;
+    int X = 0, Y = 0;
+};
+struct ShapedWord
+{
+    int Advance = 0;
+    std::vector<ShapedGlyph> Glyphs;
+};
+
 class QtGlyphs
 {
 public:
@@ -50,6 +64,8 @@ public:
         return LookUpGlyph(codePoint);
     }
     const QRawFont& Font(int index) const { return fonts_[static_cast<std::size_t>(index)]; }
+    // The layout of a shaped word (see ShapedWords), asked of the toolkit once per font and word.
+    const ShapedWord& Shaped(std::u16string_view word);
 
 private:
     explicit QtGlyphs(const TFontDesc& font);
@@ -59,6 +75,8 @@ private:
     int LookUpAdvance(char32_t codePoint);
     QtGlyph LookUpGlyph(char32_t codePoint);
     QtGlyph Fallback(char32_t codePoint);
+    // The index of a face among fonts_, added when it is new.
+    int FaceIndex(const QRawFont& face);
 
     // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance and glyph by
     // index.
@@ -72,6 +90,37 @@ private:
     std::vector<QRawFont> fonts_;
     std::unordered_map<char32_t, QtGlyph> glyphs_;
     std::unordered_map<char32_t, int> advances_;
+    std::unordered_map<std::u16string, ShapedWord> shaped_;
+};
+
+// Where a line's shaped words are: runs of letters of the scripts of India and Sri Lanka (U+0900 to
+// U+0DFF, with the zero-width joiners between them). Their characters are not drawn one by one: the
+// first unit of a word carries the whole word's advance and draws its glyphs; the others are 0 wide.
+class ShapedWords
+{
+public:
+    ShapedWords(QtGlyphs& glyphs, std::u16string_view text);
+    // Whether the text holds no shaped word (most text: nothing else is worked out then).
+    bool Empty() const { return starts_.empty(); }
+    // The word that starts at unit `i`, or null.
+    const ShapedWord* StartingAt(std::size_t i) const;
+    // Whether unit `i` lies within a word after its first unit (drawn with that unit).
+    bool Continues(std::size_t i) const;
+    // The text of the word that starts at unit `i`.
+    std::u16string_view TextAt(std::size_t i) const;
+
+    static bool HasAny(std::u16string_view text);
+
+private:
+    struct Word
+    {
+        std::size_t Begin = 0, End = 0;
+        const ShapedWord* Layout = nullptr;
+    };
+    const Word* WordOf(std::size_t i) const;
+
+    std::u16string_view text_;
+    std::vector<Word> starts_;
 };
 
 // The text measuring of a canvas drawn with these tables (the Qt canvas, the PDF canvas): one
