@@ -108,10 +108,11 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
     bool open = false, thickened = false;
     std::size_t arrayStart = 0;
     content_ += "BT\n";
-    auto close = [&] {
+    auto close = [&] { // what follows starts an array of its own
         if (open)
             content_ += ">]TJ\n";
         open = false;
+        resource = nullptr;
     };
     int rise = 0; // where the open array's glyphs stand below the baseline (marks of a shaped word)
     auto put = [&](QtGlyph glyph, char32_t meant, int at, int below) {
@@ -179,8 +180,7 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             put(g.Glyph, 0, at + g.X, g.Y);
         close();
         content_ += "EMC\n";
-        resource = nullptr; // what follows starts an array of its own
-        keep = false; // and the line is not one array to keep
+        keep = false; // the line is not one array to keep
     };
     ForEachCharacter(
         text, advances, x + start, rightToLeft, [&](std::size_t i, auto, char32_t c, char32_t meant, int at) {

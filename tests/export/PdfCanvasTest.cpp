@@ -201,6 +201,11 @@ TEST(PdfCanvas, OtherScriptsDrawAsTheScreenAndReadBackAsWritten)
                 u"\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" },
             { "Namaste \u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940",
                 "\u4F60\u597D \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 ok" } },
+        // Marks laid out on the letter before them (an accent written apart, Thai vowels and tone marks)
+        // read back as written too.
+        { "marks", "Liberation Sans",
+            { u"cafe\u0301 o\u0323\u0302", u"\u0E17\u0E35\u0E48\u0E19\u0E35\u0E48 \u0E19\u0E49\u0E33" },
+            { "cafe\u0301 o\u0323\u0302", "\u0E17\u0E35\u0E48\u0E19\u0E35\u0E48 \u0E19\u0E49\u0E33" } },
         // Hebrew and Arabic stand right to left, the Arabic letters joined.
         { "rtl", "DejaVu Sans",
             { u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 namespace qbx {
@@ -86,7 +87,45 @@ TEST(VisualText, IndicWordsAreShapedWhole)
     ASSERT_FALSE(shaped.Glyphs.empty()) << "no font for Devanagari (fonts-noto-core)";
     EXPECT_LT(shaped.Glyphs.size(), word.size()) << "the conjunct and the vowel sign join their consonants";
     EXPECT_NE(shaped.Glyphs.front().Glyph.Font, 0) << "from the fallback font that has the script";
-    EXPECT_EQ(ShapedWords(glyphs, u"no such letters").Empty(), true);
+}
+
+// Which units are laid out together: Indic words, a character with the marks that follow it (Latin
+// accents written apart, Thai vowels and tone marks, the Thai sara am), a mark with nothing before
+// it; not Hebrew or Arabic marks, which stay with their letters' own joining and order. "[" and "]"
+// bound each group.
+TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
+{
+    struct Row
+    {
+        const char* name;
+        std::u16string text;
+        const char* groups;
+    } rows[] = {
+        { "plain", u"no marks", "no marks" },
+        { "accent", u"ae\u0301b", "a[e\u0301]b" },
+        { "two accents", u"o\u0323\u0302!", "[o\u0323\u0302]!" },
+        { "thai", u"\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33", "[\u0E17\u0E35\u0E48] [\u0E19\u0E49\u0E33]" },
+        { "indic word", u"x \u0939\u093F\u0928\u094D\u0926\u0940 y", "x [\u0939\u093F\u0928\u094D\u0926\u0940] y" },
+        { "mark first", u"\u0301a", "[\u0301]a" },
+        { "hebrew points", u"\u05E9\u05B8\u05DC", "\u05E9\u05B8\u05DC" },
+    };
+    QtGlyphs& glyphs = QtGlyphs::Of({ "Liberation Sans", -20, 0, 0, 0 });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShapedWords words(glyphs, row.text);
+        std::u16string groups;
+        for (std::size_t i = 0; i < row.text.size(); ++i) {
+            bool starts = words.StartingAt(i) != nullptr;
+            if (i > 0 && (starts || !words.Continues(i)) && (words.StartingAt(i - 1) || words.Continues(i - 1)))
+                groups += u']';
+            if (starts)
+                groups += u'[';
+            groups += row.text[i];
+        }
+        if (!row.text.empty() && (words.StartingAt(row.text.size() - 1) || words.Continues(row.text.size() - 1)))
+            groups += u']';
+        EXPECT_EQ(groups, Utf8ToUtf16(row.groups));
+    }
 }
 
 } // namespace

@@ -142,6 +142,13 @@ int QtGlyphs::FaceIndex(const QRawFont& face)
     return static_cast<int>(fonts_.size() - 1);
 }
 
+void QtGlyphs::ForgetShapedIfMany()
+{
+    // A long report in an Indic script has more different words than are worth keeping.
+    if (shaped_.size() > kShapedWordsKept)
+        shaped_.clear();
+}
+
 const ShapedWord& QtGlyphs::Shaped(std::u16string_view word)
 {
     std::u16string key(word);
@@ -180,26 +187,63 @@ bool IsJoiner(char16_t c)
     return c == 0x200C || c == 0x200D;
 }
 
+// Hebrew, Arabic and the other right-to-left scripts keep their marks letter by letter: their letters
+// take joined forms and visual order of their own (VisualText).
+bool IsRightToLeftBlock(char16_t c)
+{
+    return c >= 0x0590 && c < 0x0900;
+}
+
+// A mark that sits on the character before it (an accent written apart, a Thai vowel or tone mark), and
+// the Thai and Lao sara am, whose ring stands over the consonant before it.
+bool IsMark(char16_t c)
+{
+    if (c < 0x0300 || IsRightToLeftBlock(c))
+        return false;
+    if (c == 0x0E33 || c == 0x0EB3)
+        return true;
+    QChar::Category category = QChar::category(static_cast<char32_t>(c));
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+bool StartsShaping(char16_t c)
+{
+    return c >= 0x0300 && (IsShapedLetter(c) || IsMark(c));
+}
+
 } // namespace
 
 bool ShapedWords::HasAny(std::u16string_view text)
 {
-    return std::any_of(text.begin(), text.end(), IsShapedLetter);
+    return std::any_of(text.begin(), text.end(), StartsShaping);
 }
 
+// Indic words, and each other character with the marks that follow it (a cluster).
 ShapedWords::ShapedWords(QtGlyphs& glyphs, std::u16string_view text)
     : text_(text)
 {
     if (!HasAny(text))
         return;
+    glyphs.ForgetShapedIfMany();
     for (std::size_t i = 0; i < text.size();) {
-        if (!IsShapedLetter(text[i])) {
-            ++i;
-            continue;
-        }
         std::size_t end = i + 1;
-        while (end < text.size() && (IsShapedLetter(text[end]) || IsJoiner(text[end])))
-            ++end;
+        if (IsShapedLetter(text[i])) {
+            while (end < text.size() && (IsShapedLetter(text[end]) || IsJoiner(text[end]) || IsMark(text[end])))
+                ++end;
+        } else {
+            std::size_t units = 1;
+            CodePointAt(text, i, units);
+            end = i + units;
+            if (IsRightToLeftBlock(text[i]) || end == text.size() || !IsMark(text[end])) {
+                if (!IsMark(text[i])) { // a mark with nothing to sit on is shaped alone
+                    i = end;
+                    continue;
+                }
+            }
+            while (end < text.size() && IsMark(text[end]))
+                ++end;
+        }
         starts_.push_back({ i, end, &glyphs.Shaped(text.substr(i, end - i)) });
         i = end;
     }

@@ -23,8 +23,8 @@ struct QtGlyph
 };
 
 // A word of a script whose letters change form and order with their neighbours (the scripts of India
-// and Sri Lanka): the toolkit's shaper lays it out whole, and its glyphs stand at whole pixels from the
-// word's start on the baseline (Y below it).
+// and Sri Lanka), or a character with its marks: the toolkit's shaper lays it out whole, and its glyphs
+// stand at whole pixels from the word's start on the baseline (Y below it).
 struct ShapedGlyph
 {
     QtGlyph Glyph;
@@ -64,8 +64,10 @@ public:
         return LookUpGlyph(codePoint);
     }
     const QRawFont& Font(int index) const { return fonts_[static_cast<std::size_t>(index)]; }
-    // The layout of a shaped word (see ShapedWords), asked of the toolkit once per font and word.
+    // The layout of a shaped word (see ShapedWords), asked of the toolkit once per font and word; it
+    // stays until ForgetShapedIfMany, which only ShapedWords calls, before it asks for any word.
     const ShapedWord& Shaped(std::u16string_view word);
+    void ForgetShapedIfMany();
 
 private:
     explicit QtGlyphs(const TFontDesc& font);
@@ -81,6 +83,7 @@ private:
     // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance and glyph by
     // index.
     static constexpr char32_t kDirectCodes = 0x800;
+    static constexpr std::size_t kShapedWordsKept = 4096;
 
     TFontDesc described_;
     QFont font_;
@@ -94,8 +97,10 @@ private:
 };
 
 // Where a line's shaped words are: runs of letters of the scripts of India and Sri Lanka (U+0900 to
-// U+0DFF, with the zero-width joiners between them). Their characters are not drawn one by one: the
-// first unit of a word carries the whole word's advance and draws its glyphs; the others are 0 wide.
+// U+0DFF, with the zero-width joiners between them), and every other character followed by marks that
+// sit on it (an accent written apart, Thai vowels and tone marks). Their characters are not drawn one by
+// one: the first unit of a word carries the whole word's advance and draws its glyphs; the others are 0
+// wide. Right-to-left scripts keep their marks letter by letter.
 class ShapedWords
 {
 public:
