@@ -66,6 +66,32 @@ void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOp
 
 namespace {
 
+// The character each glyph of a shaped cluster stands for where it is the glyph one of the cluster's
+// characters has by itself (the first in the form it is shown in, `shownFirst`), else 0; each
+// character answers for one glyph at most.
+std::vector<char32_t> GlyphCharacters(
+    QtGlyphs& glyphs, const ShapedWord& word, std::u16string_view written, char32_t shownFirst)
+{
+    std::vector<char32_t> characters;
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < written.size(); i += units)
+        characters.push_back(CodePointAt(written, i, units));
+    std::vector<char32_t> meant;
+    std::vector<bool> taken(characters.size(), false);
+    for (const ShapedGlyph& g : word.Glyphs) {
+        std::size_t j = 0;
+        for (; j < characters.size(); ++j) {
+            QtGlyph own = glyphs.Glyph(j == 0 ? shownFirst : characters[j]);
+            if (!taken[j] && own.Font == g.Glyph.Font && own.Index == g.Glyph.Index)
+                break;
+        }
+        meant.push_back(j < characters.size() ? characters[j] : 0);
+        if (j < characters.size())
+            taken[j] = true;
+    }
+    return meant;
+}
+
 std::size_t RunHash(const QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, bool rtl)
 {
     std::size_t hash = HashCombine(std::hash<std::u16string_view> {}(text), reinterpret_cast<std::uintptr_t>(&glyphs));
@@ -166,11 +192,37 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         content_.append(piece, static_cast<std::size_t>(end - piece));
         expected += code.Width * size / 1000;
     };
-    // A shaped word's glyphs stand for its letters together, not one by one: the word is marked with
-    // its text, which is what text extraction gives back for it.
+    // A cluster whose glyphs are its characters' own maps each glyph back to its character, as plain
+    // text does (readers order right-to-left marks by that). Other shaped words' glyphs stand for their
+    // letters together: the word is marked with its text, which is what text extraction gives back.
     ShapedWords words(glyphs, text);
     bool keep = true;
-    auto putWord = [&](const ShapedWord& word, std::u16string_view written, int at) {
+    std::vector<ShapedGlyph> marks; // marks of right-to-left letters, drawn after the line
+    auto putWord = [&](const ShapedWord& word, std::u16string_view written, char32_t shownFirst, int at) {
+        keep = false; // the line is not one array to keep
+        std::size_t units = 1;
+        char32_t letter = CodePointAt(written, 0, units);
+        std::vector<char32_t> meant;
+        if (NeedsVisualOrder(written.substr(0, 1), false)) {
+            meant = GlyphCharacters(glyphs, word, written, shownFirst);
+            // A letter drawn with a mark in one glyph (a Hebrew letter with its dot) is that glyph.
+            if (std::find(meant.begin(), meant.end(), letter) == meant.end())
+                if (auto merged = std::find(meant.begin(), meant.end(), 0); merged != meant.end())
+                    *merged = letter;
+        }
+        if (std::find(meant.begin(), meant.end(), letter) != meant.end()) {
+            // Readers put the marks of a right-to-left letter before it, or take one raised off the
+            // baseline for a line of its own: they are drawn after the line's letters and left out of
+            // the text read back, which keeps the words whole (as written without points and vowels).
+            for (std::size_t k = 0; k < meant.size(); ++k) {
+                const ShapedGlyph& g = word.Glyphs[k];
+                if (meant[k] == letter)
+                    put(g.Glyph, letter, at + g.X, g.Y);
+                else
+                    marks.push_back({ g.Glyph, at + g.X, g.Y });
+            }
+            return;
+        }
         close();
         content_ += "/Span<</ActualText<FEFF";
         for (char16_t unit : written)
@@ -180,18 +232,25 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
             put(g.Glyph, 0, at + g.X, g.Y);
         close();
         content_ += "EMC\n";
-        keep = false; // the line is not one array to keep
     };
     ForEachCharacter(
         text, advances, x + start, rightToLeft, [&](std::size_t i, auto, char32_t c, char32_t meant, int at) {
             if (!words.Empty()) {
                 if (const ShapedWord* word = words.StartingAt(i))
-                    return putWord(*word, words.TextAt(i), at);
+                    return putWord(*word, words.TextAt(i), c, at);
                 if (words.Continues(i))
                     return;
             }
             put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at, 0);
         });
+    if (!marks.empty()) {
+        close();
+        content_ += "/Span<</ActualText()>>BDC\n";
+        for (const ShapedGlyph& mark : marks)
+            put(mark.Glyph, 0, mark.X, mark.Y);
+        close();
+        content_ += "EMC\n";
+    }
     close();
     std::size_t arrayEnd = content_.size();
     if (thickened)

@@ -206,6 +206,12 @@ TEST(PdfCanvas, OtherScriptsDrawAsTheScreenAndReadBackAsWritten)
         { "marks", "Liberation Sans",
             { u"cafe\u0301 o\u0323\u0302", u"\u0E17\u0E35\u0E48\u0E19\u0E35\u0E48 \u0E19\u0E49\u0E33" },
             { "cafe\u0301 o\u0323\u0302", "\u0E17\u0E35\u0E48\u0E19\u0E35\u0E48 \u0E19\u0E49\u0E33" } },
+        // Hebrew points and Arabic vowel signs are drawn on their letters; the words read back whole,
+        // without them (readers would put them before their letters or on lines of their own).
+        { "rtl-marks", "DejaVu Sans",
+            { u"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
+                u"\u0628\u0650\u0633\u0652\u0645\u0650 \u0627\u0644\u0644\u0651\u064E\u0647\u0650" },
+            { "\u05E9\u05DC\u05D5\u05DD", "\u0628\u0633\u0645 \u0627\u0644\u0644\u0647" } },
         // Hebrew and Arabic stand right to left, the Arabic letters joined.
         { "rtl", "DejaVu Sans",
             { u"1. \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",

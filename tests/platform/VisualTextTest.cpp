@@ -90,9 +90,8 @@ TEST(VisualText, IndicWordsAreShapedWhole)
 }
 
 // Which units are laid out together: Indic words, a character with the marks that follow it (Latin
-// accents written apart, Thai vowels and tone marks, the Thai sara am), a mark with nothing before
-// it; not Hebrew or Arabic marks, which stay with their letters' own joining and order. "[" and "]"
-// bound each group.
+// accents written apart, Thai vowels and tone marks, the Thai sara am, Hebrew points, Arabic vowel
+// signs), a mark with nothing before it. "[" and "]" bound each group.
 TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
 {
     struct Row
@@ -107,7 +106,8 @@ TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
         { "thai", u"\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33", "[\u0E17\u0E35\u0E48] [\u0E19\u0E49\u0E33]" },
         { "indic word", u"x \u0939\u093F\u0928\u094D\u0926\u0940 y", "x [\u0939\u093F\u0928\u094D\u0926\u0940] y" },
         { "mark first", u"\u0301a", "[\u0301]a" },
-        { "hebrew points", u"\u05E9\u05B8\u05DC", "\u05E9\u05B8\u05DC" },
+        { "hebrew points", u"\u05E9\u05B8\u05DC", "[\u05E9\u05B8]\u05DC" },
+        { "arabic vowel signs", u"\u0628\u0650\u0633\u0652", "[\u0628\u0650][\u0633\u0652]" },
     };
     QtGlyphs& glyphs = QtGlyphs::Of({ "Liberation Sans", -20, 0, 0, 0 });
     for (const Row& row : rows) {

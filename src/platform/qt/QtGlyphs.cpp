@@ -142,6 +142,39 @@ int QtGlyphs::FaceIndex(const QRawFont& face)
     return static_cast<int>(fonts_.size() - 1);
 }
 
+namespace {
+
+bool IsShapedLetter(char16_t c)
+{
+    return c >= 0x0900 && c <= 0x0DFF;
+}
+
+bool IsJoiner(char16_t c)
+{
+    return c == 0x200C || c == 0x200D;
+}
+
+// A mark that sits on the character before it (an accent written apart, a Thai vowel or tone mark, a
+// Hebrew point, an Arabic vowel sign), and the Thai and Lao sara am, whose ring stands over the
+// consonant before it.
+bool IsMark(char16_t c)
+{
+    if (c < 0x0300)
+        return false;
+    if (c == 0x0E33 || c == 0x0EB3)
+        return true;
+    QChar::Category category = QChar::category(static_cast<char32_t>(c));
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+bool StartsShaping(char16_t c)
+{
+    return c >= 0x0300 && (IsShapedLetter(c) || IsMark(c));
+}
+
+} // namespace
+
 void QtGlyphs::ForgetShapedIfMany()
 {
     // A long report in an Indic script has more different words than are worth keeping.
@@ -161,6 +194,7 @@ const ShapedWord& QtGlyphs::Shaped(std::u16string_view word)
     layout.endLayout();
     ShapedWord shaped;
     shaped.Advance = static_cast<int>(std::lround(line.naturalTextWidth()));
+    shaped.Indic = IsShapedLetter(word.front());
     for (const QGlyphRun& run : layout.glyphRuns()) {
         QRawFont raw = run.rawFont();
         if (!raw.isValid() || raw.pixelSize() <= 0)
@@ -175,45 +209,6 @@ const ShapedWord& QtGlyphs::Shaped(std::u16string_view word)
     return shaped_.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
-namespace {
-
-bool IsShapedLetter(char16_t c)
-{
-    return c >= 0x0900 && c <= 0x0DFF;
-}
-
-bool IsJoiner(char16_t c)
-{
-    return c == 0x200C || c == 0x200D;
-}
-
-// Hebrew, Arabic and the other right-to-left scripts keep their marks letter by letter: their letters
-// take joined forms and visual order of their own (VisualText).
-bool IsRightToLeftBlock(char16_t c)
-{
-    return c >= 0x0590 && c < 0x0900;
-}
-
-// A mark that sits on the character before it (an accent written apart, a Thai vowel or tone mark), and
-// the Thai and Lao sara am, whose ring stands over the consonant before it.
-bool IsMark(char16_t c)
-{
-    if (c < 0x0300 || IsRightToLeftBlock(c))
-        return false;
-    if (c == 0x0E33 || c == 0x0EB3)
-        return true;
-    QChar::Category category = QChar::category(static_cast<char32_t>(c));
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
-}
-
-bool StartsShaping(char16_t c)
-{
-    return c >= 0x0300 && (IsShapedLetter(c) || IsMark(c));
-}
-
-} // namespace
-
 bool ShapedWords::HasAny(std::u16string_view text)
 {
     return std::any_of(text.begin(), text.end(), StartsShaping);
@@ -226,6 +221,8 @@ ShapedWords::ShapedWords(QtGlyphs& glyphs, std::u16string_view text)
     if (!HasAny(text))
         return;
     glyphs.ForgetShapedIfMany();
+    bool joining = HasJoiningLetters(text);
+    std::vector<char32_t> forms; // the letters' joined forms, made when a cluster first needs them
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = i + 1;
         if (IsShapedLetter(text[i])) {
@@ -235,16 +232,23 @@ ShapedWords::ShapedWords(QtGlyphs& glyphs, std::u16string_view text)
             std::size_t units = 1;
             CodePointAt(text, i, units);
             end = i + units;
-            if (IsRightToLeftBlock(text[i]) || end == text.size() || !IsMark(text[end])) {
-                if (!IsMark(text[i])) { // a mark with nothing to sit on is shaped alone
-                    i = end;
-                    continue;
-                }
+            if ((end == text.size() || !IsMark(text[end])) && !IsMark(text[i])) {
+                i = end;
+                continue; // a character without marks; a mark with nothing to sit on is shaped alone
             }
             while (end < text.size() && IsMark(text[end]))
                 ++end;
         }
-        starts_.push_back({ i, end, &glyphs.Shaped(text.substr(i, end - i)) });
+        std::u16string_view cluster = text.substr(i, end - i);
+        if (joining && forms.empty())
+            forms = JoinedForms(text);
+        if (!forms.empty() && forms[i] != text[i] && forms[i] <= 0xFFFF) {
+            // An Arabic letter carries its marks in the form that joins it to its neighbours.
+            std::u16string joined = static_cast<char16_t>(forms[i]) + std::u16string(cluster.substr(1));
+            starts_.push_back({ i, end, &glyphs.Shaped(joined) });
+        } else {
+            starts_.push_back({ i, end, &glyphs.Shaped(cluster) });
+        }
         i = end;
     }
 }

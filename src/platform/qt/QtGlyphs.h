@@ -34,6 +34,9 @@ struct ShapedWord
 {
     int Advance = 0;
     std::vector<ShapedGlyph> Glyphs;
+    // An Indic word, whose glyphs may merge its letters or stand in another order; a character with
+    // its marks has a glyph per character, unless the font gives a mark a form of its own.
+    bool Indic = false;
 };
 
 class QtGlyphs
