@@ -31,6 +31,10 @@ int RunExport(const Options& options, std::ostream& err)
     }
     ExportSettings settings { options.Output, options.Pages, options.Dpi, options.PdfA, options.Input, created };
     std::unique_ptr<PageExportFilter> filter = CreateExportFilter(pages, settings);
+    if (pages.PageCount() == 0) {
+        err << "qbx export: " << options.Input << " has no pages; " << options.Output << " was not written\n";
+        return exitUsage;
+    }
     if (filter->SelectedPages().empty()) {
         err << "qbx export: no page of " << options.Input << " is in the range '" << options.Pages << "'\n";
         return exitUsage;

@@ -225,6 +225,10 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_EQ(PngSize(folder + "/p3.png"), (std::pair { 2480, 3508 })) << "one page keeps the name; A4 at 300 dpi";
     EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/x.png --pages 11-", out), 2);
     EXPECT_NE(out.find("no page"), std::string::npos) << out;
+    EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/empty.qb3 -o " + folder + "/empty.pdf", out), 2);
+    EXPECT_EQ(out, "qbx export: " QBX_TEST_DATA "/empty.qb3 has no pages; " + folder + "/empty.pdf was not written\n")
+        << "a template that makes no pages";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/empty.pdf"));
     EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/x.pdf --pdfa", out), 0);
     EXPECT_NE(test::ProgramOutput("pdfinfo " + folder + "/x.pdf").find("Pages:           10"), std::string::npos);
 
@@ -249,21 +253,20 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_EQ(drawn.find("\xEF\xBF\xBF"), std::string::npos) << "U+FFFF";
 }
 
-// Text in a script no installed font has (Devanagari here) exports with the missing glyph, and quietly:
-// the toolkit's notes about each font it tried for the script are not the user's business.
+// Text in a script no installed font has (Vithkuqi here) exports without its letters, and quietly: the
+// toolkit's notes about each font it tried for the script are not the user's business.
 TEST(CommandLine, ExportOfAScriptWithoutAFontIsQuiet)
 {
     std::string folder = std::string(QBX_TEST_OUTPUT) + "/unsupported";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/hindi.csv")
-        << "Name,City\n\u0928\u092E\u0938\u094D\u0924\u0947,\u0926\u093F\u0932\u094D\u0932\u0940\n";
+    std::ofstream(folder + "/vithkuqi.csv") << "Name,City\n\U00010570\U00010571\U00010572,\U00010580\U00010581\n";
     std::string out;
-    EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/people.qb3 --data People=" + folder + "/hindi.csv -o "
-                      + folder + "/hindi.pdf",
+    EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/people.qb3 --data People=" + folder + "/vithkuqi.csv -o "
+                      + folder + "/vithkuqi.pdf",
                   out),
         0);
     EXPECT_EQ(out, "");
-    EXPECT_NE(test::ProgramOutput("pdftotext " + folder + "/hindi.pdf -").find("1."), std::string::npos);
+    EXPECT_NE(test::ProgramOutput("pdftotext " + folder + "/vithkuqi.pdf -").find("1."), std::string::npos);
 }
 
 // On a terminal one page counter rewrites one line and is cleared at the end; `script` gives the
