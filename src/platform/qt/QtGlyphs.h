@@ -101,9 +101,9 @@ private:
 
 // Where a line's shaped words are: runs of letters of the scripts of India and Sri Lanka (U+0900 to
 // U+0DFF, with the zero-width joiners between them), and every other character followed by marks that
-// sit on it (an accent written apart, Thai vowels and tone marks). Their characters are not drawn one by
-// one: the first unit of a word carries the whole word's advance and draws its glyphs; the others are 0
-// wide. Right-to-left scripts keep their marks letter by letter.
+// sit on it (an accent written apart, Thai vowels and tone marks, Hebrew points, Arabic vowel signs).
+// Their characters are not drawn one by one: the first unit of a word carries the whole word's advance
+// and draws its glyphs; the others are 0 wide. An Arabic letter is shaped in its joined form.
 class ShapedWords
 {
 public:
