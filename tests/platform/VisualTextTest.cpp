@@ -126,6 +126,9 @@ TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
             groups += u']';
         EXPECT_EQ(groups, Utf8ToUtf16(row.groups));
     }
+    const ShapedWord* beh = ShapedWords(glyphs, u"\u0628\u0650\u0633").StartingAt(0);
+    ASSERT_NE(beh, nullptr);
+    EXPECT_EQ(beh->Shown, u"\uFE91\u0650") << "an Arabic letter with its mark is laid out in its joined form";
 }
 
 } // namespace

@@ -279,8 +279,8 @@ void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const 
     ForEachCharacter(
         text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t shown, auto, int x) {
             if (!words.Empty() && (words.StartingAt(i) || words.Continues(i))) {
-                if (words.StartingAt(i)) // a shaped word is one text item, laid out by the device
-                    painter_.drawText(baseline + QPoint(x, 0), ToQString(words.TextAt(i)));
+                if (const ShapedWord* word = words.StartingAt(i)) // one text item, laid out by the device
+                    painter_.drawText(baseline + QPoint(x, 0), ToQString(word->Shown));
                 return;
             }
             // Control characters draw nothing, and the SVG device's XML could not hold them (nor U+FFFE,

@@ -193,6 +193,7 @@ const ShapedWord& QtGlyphs::Shaped(std::u16string_view word)
     QTextLine line = layout.createLine();
     layout.endLayout();
     ShapedWord shaped;
+    shaped.Shown = key;
     shaped.Advance = static_cast<int>(std::lround(line.naturalTextWidth()));
     shaped.Indic = IsShapedLetter(word.front());
     for (const QGlyphRun& run : layout.glyphRuns()) {

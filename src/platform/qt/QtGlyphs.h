@@ -32,6 +32,7 @@ struct ShapedGlyph
 };
 struct ShapedWord
 {
+    std::u16string Shown; // the text laid out: as written, or an Arabic letter in its joined form
     int Advance = 0;
     std::vector<ShapedGlyph> Glyphs;
     // An Indic word, whose glyphs may merge its letters or stand in another order; a character with
@@ -114,7 +115,7 @@ public:
     const ShapedWord* StartingAt(std::size_t i) const;
     // Whether unit `i` lies within a word after its first unit (drawn with that unit).
     bool Continues(std::size_t i) const;
-    // The text of the word that starts at unit `i`.
+    // The text of the word that starts at unit `i`, as written.
     std::u16string_view TextAt(std::size_t i) const;
 
     static bool HasAny(std::u16string_view text);
