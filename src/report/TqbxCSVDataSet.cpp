@@ -12,17 +12,29 @@
 namespace qbx {
 namespace {
 
+// Digits after a leading zero (a postcode, an article number): read as a number, the zeros that are
+// part of the value would be lost, so such a cell is text.
+bool HasLeadingZero(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return i + 1 < text.size() && text[i] == '0' && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+}
+
 bool IsInteger(const std::string& text)
 {
     long long value = 0;
-    return text.find_first_of(".,eExX$") == std::string::npos && TryTextToInt64(text, value);
+    return text.find_first_of(".,eExX$") == std::string::npos && !HasLeadingZero(text) && TryTextToInt64(text, value);
 }
 
 // A number written with a point (a comma is a delimiter or text here).
 bool IsFloat(const std::string& text)
 {
     long double value = 0;
-    return text.find(',') == std::string::npos && TryTextToFloat(text, value);
+    return text.find(',') == std::string::npos && !HasLeadingZero(text) && TryTextToFloat(text, value);
 }
 
 // The `count` digits at `from` as a number; false when one of them is not a digit.

@@ -146,6 +146,8 @@ TEST(TqbxCSVDataSet, NumbersAmongBlanksAndControlCharacters)
           "12",
             TqbxCSVColumnType::Integer, 12 },
         { "+3", TqbxCSVColumnType::Integer, 3 },
+        { "0", TqbxCSVColumnType::Integer, 0 },
+        { "0.25", TqbxCSVColumnType::Float, 0.25 },
         { "-9223372036854775808", TqbxCSVColumnType::Integer, -9223372036854775808.0 },
         { "\x02"
           "2.5\t",
@@ -158,6 +160,20 @@ TEST(TqbxCSVDataSet, NumbersAmongBlanksAndControlCharacters)
         data.First();
         EXPECT_EQ(data.ColumnType("N"), row.type);
         EXPECT_EQ(data.GetValue("N").AsFloat(), row.value);
+    }
+}
+
+// A postcode or an article number keeps its leading zeros: the column is text.
+TEST(TqbxCSVDataSet, LeadingZerosKeepAColumnText)
+{
+    for (const char* cell : { "01067", "-007", "00.5", "+0123" }) {
+        SCOPED_TRACE(cell);
+        TqbxCSVDataSet data;
+        data.FileName = WriteCsv("zeros.csv", std::string("Zip;City\n12345;a\n") + cell + ";b\n");
+        data.First();
+        EXPECT_EQ(data.ColumnType("Zip"), TqbxCSVColumnType::Text);
+        data.Next();
+        EXPECT_EQ(data.GetValue("Zip").AsString(), cell);
     }
 }
 
