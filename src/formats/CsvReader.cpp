@@ -61,6 +61,10 @@ CsvReader::CsvReader(std::string fileName, char delimiter)
     std::getline(in_, first);
     if (first.rfind("\xEF\xBB\xBF", 0) == 0)
         first.erase(0, 3);
+    // Spreadsheets save "Unicode text" as UTF-16, whose every other byte is 0: read as UTF-8 it would
+    // give field names no template uses.
+    if (first.rfind("\xFF\xFE", 0) == 0 || first.rfind("\xFE\xFF", 0) == 0)
+        throw EConvertError(Where(1, 1) + "the file is in UTF-16; save it as UTF-8");
     delimiter_ = delimiter ? delimiter : DetectDelimiter(first);
     Start();
     try {

@@ -246,6 +246,10 @@ TEST(TqbxCSVDataSet, MalformedFilesNameTheFileLineAndColumn)
         { "too-many after a line break", "A,B\n\"x\ny\",2\n3,4,5\n", ":4:3: the row has 3 cells" },
         { "text after a closing quote", "A,B\n1,\"x\"y\n", ":2:2: a stray quote" },
         { "a quote in a cell that is not quoted", "A,B\n1,2\nx\"y,3\n", ":3:1: a stray quote" },
+        { "utf-16",
+            "\xFF\xFE"
+            "A",
+            ":1:1: the file is in UTF-16; save it as UTF-8" }, // the first bytes tell
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
