@@ -72,16 +72,18 @@ TEST(VisualText, JoinedLettersMeasureAsTheirForms)
 }
 
 // A Devanagari word is laid out by the shaper, not letter by letter: the vowel sign before its consonant,
-// the conjunct of two consonants as one shape, no visible virama. It measures as the toolkit lays it out
-// and its first unit carries the whole width.
+// the conjunct of two consonants as one shape, no visible virama. It measures as the toolkit lays it out,
+// the width spread over its letters (its vowel signs and virama take none, so a break keeps them).
 TEST(VisualText, IndicWordsAreShapedWhole)
 {
     QtGlyphs& glyphs = QtGlyphs::Of({ "Liberation Sans", -40, 0, 0, 0 });
     std::u16string word = u"\u0928\u092E\u0938\u094D\u0924\u0947"; // namaste: na, ma, sa-virama-ta, e
     std::vector<int> advances = glyphs.Advances(u"ab " + word + u" c");
     int shown = QFontMetrics(glyphs.Font()).horizontalAdvance(QString::fromStdU16String(word));
-    EXPECT_NEAR(advances[3], shown, 1);
-    EXPECT_EQ(std::accumulate(advances.begin() + 4, advances.begin() + 9, 0), 0);
+    EXPECT_NEAR(std::accumulate(advances.begin() + 3, advances.begin() + 9, 0), shown, 1);
+    for (int sign : { 6, 8 }) // the virama and the vowel sign e
+        EXPECT_EQ(advances[static_cast<std::size_t>(sign)], 0) << sign;
+    EXPECT_GT(advances[3], 0);
     EXPECT_GT(advances[9], 0) << "the space after the word";
     const ShapedWord& shaped = glyphs.Shaped(word);
     ASSERT_FALSE(shaped.Glyphs.empty()) << "no font for Devanagari (fonts-noto-core)";

@@ -70,6 +70,39 @@ int QtGlyphs::LookUpAdvance(char32_t codePoint)
     return advance;
 }
 
+namespace {
+
+bool IsShapedLetter(char16_t c)
+{
+    return c >= 0x0900 && c <= 0x0DFF;
+}
+
+bool IsJoiner(char16_t c)
+{
+    return c == 0x200C || c == 0x200D;
+}
+
+// A mark that sits on the character before it (an accent written apart, a Thai vowel or tone mark, a
+// Hebrew point, an Arabic vowel sign), and the Thai and Lao sara am, whose ring stands over the
+// consonant before it.
+bool IsMark(char16_t c)
+{
+    if (c < 0x0300)
+        return false;
+    if (c == 0x0E33 || c == 0x0EB3)
+        return true;
+    QChar::Category category = QChar::category(static_cast<char32_t>(c));
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+bool StartsShaping(char16_t c)
+{
+    return c >= 0x0300 && (IsShapedLetter(c) || IsMark(c));
+}
+
+} // namespace
+
 std::vector<int> QtGlyphs::Advances(std::u16string_view text)
 {
     std::vector<int> advances(text.size(), 0);
@@ -84,14 +117,42 @@ std::vector<int> QtGlyphs::Advances(std::u16string_view text)
             advances[i] = Advance(CodePointAt(text, i, units));
     }
     if (ShapedWords words(*this, text); !words.Empty()) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = 0; i < text.size(); ++i)
             if (const ShapedWord* word = words.StartingAt(i))
-                advances[i] = word->Advance;
-            else if (words.Continues(i))
-                advances[i] = 0;
-        }
+                SpreadAdvance(*word, i, words.TextAt(i), advances);
     }
     return advances;
+}
+
+// A shaped word's advance over its units, so that a word too long for its line breaks where the
+// letters would have gone. A left-to-right word gives each letter a share in proportion to its own
+// advance and its marks none (a break never parts a letter from its marks); a right-to-left letter
+// keeps it all, as its marks stand before it in visual order.
+void QtGlyphs::SpreadAdvance(
+    const ShapedWord& word, std::size_t begin, std::u16string_view written, std::vector<int>& advances)
+{
+    std::size_t end = begin + written.size();
+    long long own = 0;
+    bool rightToLeft = NeedsVisualOrder(written.substr(0, 1), false);
+    for (std::size_t k = begin; k < end; ++k) {
+        if (rightToLeft || IsMark(written[k - begin]) || IsJoiner(written[k - begin]))
+            advances[k] = 0;
+        own += advances[k];
+    }
+    if (own <= 0) {
+        std::fill(advances.begin() + static_cast<std::ptrdiff_t>(begin),
+            advances.begin() + static_cast<std::ptrdiff_t>(end), 0);
+        advances[begin] = word.Advance;
+        return;
+    }
+    long long before = 0;
+    int given = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        before += advances[k];
+        int upTo = static_cast<int>((before * word.Advance + own / 2) / own);
+        advances[k] = upTo - given;
+        given = upTo;
+    }
 }
 
 QtGlyph QtGlyphs::LookUpGlyph(char32_t codePoint)
@@ -141,39 +202,6 @@ int QtGlyphs::FaceIndex(const QRawFont& face)
     fonts_.push_back(face);
     return static_cast<int>(fonts_.size() - 1);
 }
-
-namespace {
-
-bool IsShapedLetter(char16_t c)
-{
-    return c >= 0x0900 && c <= 0x0DFF;
-}
-
-bool IsJoiner(char16_t c)
-{
-    return c == 0x200C || c == 0x200D;
-}
-
-// A mark that sits on the character before it (an accent written apart, a Thai vowel or tone mark, a
-// Hebrew point, an Arabic vowel sign), and the Thai and Lao sara am, whose ring stands over the
-// consonant before it.
-bool IsMark(char16_t c)
-{
-    if (c < 0x0300)
-        return false;
-    if (c == 0x0E33 || c == 0x0EB3)
-        return true;
-    QChar::Category category = QChar::category(static_cast<char32_t>(c));
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
-}
-
-bool StartsShaping(char16_t c)
-{
-    return c >= 0x0300 && (IsShapedLetter(c) || IsMark(c));
-}
-
-} // namespace
 
 void QtGlyphs::ForgetShapedIfMany()
 {

@@ -83,6 +83,8 @@ private:
     QtGlyph Fallback(char32_t codePoint);
     // The index of a face among fonts_, added when it is new.
     int FaceIndex(const QRawFont& face);
+    static void SpreadAdvance(
+        const ShapedWord& word, std::size_t begin, std::u16string_view written, std::vector<int>& advances);
 
     // Characters below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic) find their advance and glyph by
     // index.
@@ -103,8 +105,9 @@ private:
 // Where a line's shaped words are: runs of letters of the scripts of India and Sri Lanka (U+0900 to
 // U+0DFF, with the zero-width joiners between them), and every other character followed by marks that
 // sit on it (an accent written apart, Thai vowels and tone marks, Hebrew points, Arabic vowel signs).
-// Their characters are not drawn one by one: the first unit of a word carries the whole word's advance
-// and draws its glyphs; the others are 0 wide. An Arabic letter is shaped in its joined form.
+// Their characters are not drawn one by one: the first unit of a word draws its glyphs, and the word's
+// advance is spread over its letters (see QtGlyphs::Advances). An Arabic letter is shaped in its joined
+// form.
 class ShapedWords
 {
 public:
