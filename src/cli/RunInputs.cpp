@@ -143,8 +143,13 @@ bool LoadForRun(TqbxReport& report, const Options& options, std::ostream& err)
 {
     report.LoadFromFile(options.Input, true);
     WarnAboutMissingParents(report, options, err);
-    if (!report.Errors.Empty())
+    if (!report.Errors.Empty()) {
+        // The errors went out as the report shows them, which does not say where they come from.
+        err << "qbx " << options.Command << ": the template " << options.Input
+            << (report.ReadInPart ? " could be read only in part" : " has the errors above")
+            << "; the report was not run\n";
         return false;
+    }
     std::ostringstream loaded;
     if (!options.Data.empty())
         report.SaveToStream(loaded, true, false);

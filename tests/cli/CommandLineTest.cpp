@@ -143,6 +143,13 @@ TEST(CommandLine, PrepareSavesTheRunOrNothing)
     EXPECT_EQ(RunQbx("prepare " + folder + "/bad.qb3 -o " + folder + "/bad.qp3", out), 1);
     EXPECT_NE(out.find("Unconnected header/footer H"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(folder + "/bad.qp3")) << "no partial prepared report";
+    std::ofstream(folder + "/cut.qb3") << "<?xml version=\"1.0\"?><TqbxReport><TqbxReportPage Name=\"P\">";
+    EXPECT_EQ(RunQbx("prepare " + folder + "/cut.qb3 -o " + folder + "/cut.qp3", out), 1);
+    EXPECT_NE(
+        out.find("qbx prepare: the template " + folder + "/cut.qb3 could be read only in part; the report was not run"),
+        std::string::npos)
+        << out;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/cut.qp3"));
     EXPECT_EQ(RunQbx("prepare " QBX_TEST_DATA "/templates-run/list.qb3 -o /nonexistent/x.qp3", out), 2);
     EXPECT_NE(out.find("/nonexistent/x.qp3"), std::string::npos) << out;
 }
