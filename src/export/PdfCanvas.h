@@ -107,6 +107,7 @@ private:
     const KnownRun* KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
         const std::vector<int>& advances, bool rightToLeft);
     void WriteKnownRun(const KnownRun& run, int origin, int baseline);
+    class TextObject;
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.
     std::optional<TRect> clip_;
     std::vector<std::pair<std::optional<TRect>, int>> savedClips_;

@@ -114,10 +114,175 @@ void PdfCanvas::SelectFont(const PdfFont& font, const std::string* resource, int
     selection_ += font.SynthesizedItalic() ? " Tf 1 0 0.2 -1 " : " Tf 1 0 0 -1 ";
 }
 
-// One text object; each run of one face is a positioned array whose adjustments put every glyph on
-// its whole-pixel position (the measured and the drawn text agree exactly). The adjustments are worked
-// out from the run's own start, so a text of one run shows as the same array wherever it stands; such
-// arrays are kept (from a text's second showing on) and written again without walking the glyphs.
+// One text object being written: each run of one face (and one distance from the baseline) is a
+// positioned array whose adjustments put every glyph on its whole-pixel position, so the measured and
+// the drawn text agree exactly. The adjustments are worked out from the run's own start, so a text of
+// one run shows as the same array wherever it stands.
+class PdfCanvas::TextObject
+{
+public:
+    TextObject(PdfCanvas& canvas, QtGlyphs& glyphs, int baseline)
+        : canvas_(canvas)
+        , glyphs_(glyphs)
+        , baseline_(baseline)
+    {
+        canvas_.content_ += "BT\n";
+    }
+
+    void Put(QtGlyph glyph, char32_t meant, int at, int below = 0);
+    void PutShaped(const ShapedWord& word, std::u16string_view written, char32_t shownFirst, int at);
+    void Finish();
+
+    // A text of one array, in one face, to keep: its array and where its first glyph stands.
+    bool OneArray() const { return runs_ == 1 && !shaped_; }
+    KnownRun Known(const std::vector<int>& advances, bool rightToLeft, std::u16string_view text, int origin) const
+    {
+        return { &glyphs_, std::u16string(text), advances, rightToLeft, font_, first_->Resource, first_->FontId, size_,
+            runStart_ - origin, canvas_.content_.substr(arrayStart_, arrayEnd_ - arrayStart_) };
+    }
+
+private:
+    void Close();
+    void StartArray(const PdfGlyphCode& code, int at, int below);
+
+    PdfCanvas& canvas_;
+    QtGlyphs& glyphs_;
+    int baseline_;
+    int runFace_ = -1, runs_ = 0, runStart_ = 0, rise_ = 0;
+    PdfFont* font_ = nullptr;
+    const PdfGlyphCode* first_ = nullptr;
+    const std::string* resource_ = nullptr; // of the open array; null when none is open
+    double size_ = 1, expected_ = 0;
+    bool thickened_ = false, shaped_ = false;
+    std::size_t arrayStart_ = 0, arrayEnd_ = 0;
+    std::vector<ShapedGlyph> marks_; // marks of right-to-left letters, drawn after the line
+};
+
+void PdfCanvas::TextObject::Close()
+{
+    if (resource_)
+        canvas_.content_ += ">]TJ\n";
+    resource_ = nullptr;
+}
+
+void PdfCanvas::TextObject::StartArray(const PdfGlyphCode& code, int at, int below)
+{
+    Close();
+    std::string& content = canvas_.content_;
+    resource_ = code.Resource;
+    rise_ = below;
+    canvas_.SelectFont(*font_, resource_, code.FontId, size_);
+    if (font_->SynthesizedBold() != thickened_) {
+        // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
+        thickened_ = font_->SynthesizedBold();
+        if (thickened_)
+            canvas_.SetStroke(canvas_.Font.Color, size_ / 30, psSolid);
+        content += thickened_ ? "2 Tr\n" : "0 Tr\n";
+    }
+    content += canvas_.selection_;
+    AppendNumber(content, static_cast<long long>(at));
+    content += ' ';
+    AppendNumber(content, static_cast<long long>(baseline_ + below));
+    content += " Tm\n[<";
+    if (++runs_ == 1) {
+        first_ = &code;
+        arrayStart_ = content.size();
+    }
+    runStart_ = at;
+    expected_ = 0;
+}
+
+// A glyph at `at`, `below` pixels under the baseline; `meant` is the character a reader gets for it.
+void PdfCanvas::TextObject::Put(QtGlyph glyph, char32_t meant, int at, int below)
+{
+    if (glyph.Index == 0)
+        return;
+    if (glyph.Font != runFace_) {
+        runFace_ = glyph.Font;
+        font_ = &canvas_.resources_.Fonts.Of(glyphs_, runFace_);
+        size_ = std::max(1.0, glyphs_.Font(runFace_).pixelSize());
+        Close(); // a new run starts below
+    }
+    const PdfGlyphCode& code = font_->Use(glyph.Index, meant);
+    if (resource_ != code.Resource || below != rise_)
+        StartArray(code, at, below);
+    // The adjustment in whole thousandths of the em; where it leaves the glyph (within half a
+    // thousandth of the pixel) carries into the next one, so rounding never adds up along a line.
+    double shift = (expected_ - (at - runStart_)) * 1000 / size_;
+    auto adjust = static_cast<long long>(shift < 0 ? shift - 0.5 : shift + 0.5); // to the nearest
+    char piece[32];
+    char* end = piece;
+    if (adjust != 0) {
+        *end++ = '>';
+        end = std::to_chars(end, piece + sizeof piece, adjust).ptr;
+        *end++ = '<';
+        expected_ -= static_cast<double>(adjust) * size_ / 1000;
+    }
+    end = std::copy_n(code.Hex, code.HexDigits, end);
+    canvas_.content_.append(piece, static_cast<std::size_t>(end - piece));
+    expected_ += code.Width * size_ / 1000;
+}
+
+// A shaped word's glyphs stand for its letters together, not one by one: the word is marked with its
+// text, which is what text extraction gives back for it. Readers put the marks of a right-to-left
+// letter before it, or take one raised off the baseline for a line of its own: such a letter's glyph
+// reads back as the letter, and its marks are drawn after the line's letters, outside the text read
+// back, which keeps the words whole (as written without points and vowel signs).
+void PdfCanvas::TextObject::PutShaped(const ShapedWord& word, std::u16string_view written, char32_t shownFirst, int at)
+{
+    shaped_ = true;
+    std::size_t units = 1;
+    char32_t letter = CodePointAt(written, 0, units);
+    std::vector<char32_t> meant;
+    if (NeedsVisualOrder(written.substr(0, 1), false)) {
+        meant = GlyphCharacters(glyphs_, word, written, shownFirst);
+        // A letter drawn with a mark in one glyph (a Hebrew letter with its dot) is that glyph.
+        if (std::find(meant.begin(), meant.end(), letter) == meant.end())
+            if (auto merged = std::find(meant.begin(), meant.end(), 0); merged != meant.end())
+                *merged = letter;
+    }
+    if (std::find(meant.begin(), meant.end(), letter) != meant.end()) {
+        for (std::size_t k = 0; k < meant.size(); ++k) {
+            const ShapedGlyph& g = word.Glyphs[k];
+            if (meant[k] == letter)
+                Put(g.Glyph, letter, at + g.X, g.Y);
+            else
+                marks_.push_back({ g.Glyph, at + g.X, g.Y });
+        }
+        return;
+    }
+    Close();
+    std::string& content = canvas_.content_;
+    content += "/Span<</ActualText<FEFF";
+    for (char16_t unit : written)
+        AppendHex4(content, unit);
+    content += ">>>BDC\n";
+    for (const ShapedGlyph& g : word.Glyphs)
+        Put(g.Glyph, 0, at + g.X, g.Y);
+    Close();
+    content += "EMC\n";
+}
+
+void PdfCanvas::TextObject::Finish()
+{
+    std::string& content = canvas_.content_;
+    if (!marks_.empty()) {
+        Close();
+        content += "/Span<</ActualText()>>BDC\n";
+        for (const ShapedGlyph& mark : marks_)
+            Put(mark.Glyph, 0, mark.X, mark.Y);
+        Close();
+        content += "EMC\n";
+    }
+    Close();
+    arrayEnd_ = content.size();
+    if (thickened_)
+        content += "0 Tr\n";
+    content += "ET\n";
+}
+
+// Arrays of texts shown before are kept (from a text's second showing on) and written again without
+// walking the glyphs.
 void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x,
     int baseline, int start, bool rightToLeft)
 {
@@ -126,141 +291,21 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         WriteKnownRun(*known, x + start, baseline);
         return;
     }
-    int runFace = -1, runs = 0, runStart = 0;
-    PdfFont* font = nullptr;
-    const PdfGlyphCode* first = nullptr;
-    const std::string* resource = nullptr;
-    double size = 1, expected = 0;
-    bool open = false, thickened = false;
-    std::size_t arrayStart = 0;
-    content_ += "BT\n";
-    auto close = [&] { // what follows starts an array of its own
-        if (open)
-            content_ += ">]TJ\n";
-        open = false;
-        resource = nullptr;
-    };
-    int rise = 0; // where the open array's glyphs stand below the baseline (marks of a shaped word)
-    auto put = [&](QtGlyph glyph, char32_t meant, int at, int below) {
-        if (glyph.Index == 0)
-            return;
-        if (glyph.Font != runFace) {
-            runFace = glyph.Font;
-            font = &resources_.Fonts.Of(glyphs, runFace);
-            size = std::max(1.0, glyphs.Font(runFace).pixelSize());
-            resource = nullptr; // a new run starts below
-        }
-        const PdfGlyphCode& code = font->Use(glyph.Index, meant);
-        if (resource != code.Resource || below != rise) {
-            close();
-            resource = code.Resource;
-            rise = below;
-            SelectFont(*font, resource, code.FontId, size);
-            if (font->SynthesizedBold() != thickened) {
-                // Thickened as the toolkit does it: the outline stroked in the text's colour as well.
-                thickened = font->SynthesizedBold();
-                if (thickened)
-                    SetStroke(Font.Color, size / 30, psSolid);
-                content_ += thickened ? "2 Tr\n" : "0 Tr\n";
-            }
-            content_ += selection_;
-            AppendNumber(content_, static_cast<long long>(at));
-            content_ += ' ';
-            AppendNumber(content_, static_cast<long long>(baseline + below));
-            content_ += " Tm\n[<";
-            open = true;
-            if (++runs == 1) {
-                first = &code;
-                arrayStart = content_.size();
-            }
-            runStart = at;
-            expected = 0;
-        }
-        // The adjustment in whole thousandths of the em; where it leaves the glyph (within half a
-        // thousandth of the pixel) carries into the next one, so rounding never adds up along a line.
-        double shift = (expected - (at - runStart)) * 1000 / size;
-        auto adjust = static_cast<long long>(shift < 0 ? shift - 0.5 : shift + 0.5); // to the nearest
-        char piece[32];
-        char* end = piece;
-        if (adjust != 0) {
-            *end++ = '>';
-            end = std::to_chars(end, piece + sizeof piece, adjust).ptr;
-            *end++ = '<';
-            expected -= static_cast<double>(adjust) * size / 1000;
-        }
-        end = std::copy_n(code.Hex, code.HexDigits, end);
-        content_.append(piece, static_cast<std::size_t>(end - piece));
-        expected += code.Width * size / 1000;
-    };
-    // A cluster whose glyphs are its characters' own maps each glyph back to its character, as plain
-    // text does (readers order right-to-left marks by that). Other shaped words' glyphs stand for their
-    // letters together: the word is marked with its text, which is what text extraction gives back.
+    TextObject object(*this, glyphs, baseline);
     ShapedWords words(glyphs, text);
-    bool keep = true;
-    std::vector<ShapedGlyph> marks; // marks of right-to-left letters, drawn after the line
-    auto putWord = [&](const ShapedWord& word, std::u16string_view written, char32_t shownFirst, int at) {
-        keep = false; // the line is not one array to keep
-        std::size_t units = 1;
-        char32_t letter = CodePointAt(written, 0, units);
-        std::vector<char32_t> meant;
-        if (NeedsVisualOrder(written.substr(0, 1), false)) {
-            meant = GlyphCharacters(glyphs, word, written, shownFirst);
-            // A letter drawn with a mark in one glyph (a Hebrew letter with its dot) is that glyph.
-            if (std::find(meant.begin(), meant.end(), letter) == meant.end())
-                if (auto merged = std::find(meant.begin(), meant.end(), 0); merged != meant.end())
-                    *merged = letter;
-        }
-        if (std::find(meant.begin(), meant.end(), letter) != meant.end()) {
-            // Readers put the marks of a right-to-left letter before it, or take one raised off the
-            // baseline for a line of its own: they are drawn after the line's letters and left out of
-            // the text read back, which keeps the words whole (as written without points and vowels).
-            for (std::size_t k = 0; k < meant.size(); ++k) {
-                const ShapedGlyph& g = word.Glyphs[k];
-                if (meant[k] == letter)
-                    put(g.Glyph, letter, at + g.X, g.Y);
-                else
-                    marks.push_back({ g.Glyph, at + g.X, g.Y });
-            }
-            return;
-        }
-        close();
-        content_ += "/Span<</ActualText<FEFF";
-        for (char16_t unit : written)
-            AppendHex4(content_, unit);
-        content_ += ">>>BDC\n";
-        for (const ShapedGlyph& g : word.Glyphs)
-            put(g.Glyph, 0, at + g.X, g.Y);
-        close();
-        content_ += "EMC\n";
-    };
     ForEachCharacter(
         text, advances, x + start, rightToLeft, [&](std::size_t i, auto, char32_t c, char32_t meant, int at) {
             if (!words.Empty()) {
                 if (const ShapedWord* word = words.StartingAt(i))
-                    return putWord(*word, words.TextAt(i), c, at);
+                    return object.PutShaped(*word, words.TextAt(i), c, at);
                 if (words.Continues(i))
                     return;
             }
-            put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at, 0);
+            object.Put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at);
         });
-    if (!marks.empty()) {
-        close();
-        content_ += "/Span<</ActualText()>>BDC\n";
-        for (const ShapedGlyph& mark : marks)
-            put(mark.Glyph, 0, mark.X, mark.Y);
-        close();
-        content_ += "EMC\n";
-    }
-    close();
-    std::size_t arrayEnd = content_.size();
-    if (thickened)
-        content_ += "0 Tr\n";
-    content_ += "ET\n";
-    if (runs == 1 && keep)
-        knownRuns_.Offer(hash, [&] {
-            return KnownRun { &glyphs, std::u16string(text), advances, rightToLeft, font, first->Resource,
-                first->FontId, size, runStart - (x + start), content_.substr(arrayStart, arrayEnd - arrayStart) };
-        });
+    object.Finish();
+    if (object.OneArray())
+        knownRuns_.Offer(hash, [&] { return object.Known(advances, rightToLeft, text, x + start); });
 }
 
 const PdfCanvas::KnownRun* PdfCanvas::KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
