@@ -6,6 +6,7 @@
 #include "base/FloatText.h"
 #include "base/Unicode.h"
 #include "report/ClassBuilder.h"
+#include "report/TqbxReport.h"
 
 #include <cctype>
 
@@ -108,7 +109,9 @@ void TqbxCSVDataSet::OpenReader()
 {
     if (!Delimiter.empty() && Delimiter != "," && Delimiter != ";" && Delimiter != "\t")
         throw EConvertError(Name() + ".Delimiter must be ',', ';' or a tab, not '" + Delimiter + "'");
-    reader_ = std::make_unique<CsvReader>(FileName, Delimiter.empty() ? 0 : Delimiter[0]);
+    TqbxReport* report = Report();
+    reader_ = std::make_unique<CsvReader>(
+        report ? report->FileBesideTemplate(FileName) : FileName, Delimiter.empty() ? 0 : Delimiter[0]);
     columns_ = reader_->Header();
     columnOfName_.clear();
 }

@@ -155,6 +155,9 @@ public:
     // Lifecycle. Each step that needs a part not built yet reports "... is not available yet" through
     // the collected errors (or raises, where the operation has no result to report it in).
     bool LoadFromFile(const std::string& fileName, bool raiseIfMissing = false);
+    // A file a template names (a data file, a picture): a relative name that is not found from the
+    // working folder is looked for beside the template (FileName), where reports keep their files.
+    std::string FileBesideTemplate(const std::string& name) const;
     void LoadFromStream(std::istream& in) override;
     // Written to a temporary file beside the target and renamed over it, so a failed save loses nothing.
     void SaveToFile(const std::string& fileName);

@@ -79,6 +79,14 @@ bool TqbxReport::LoadFromFile(const std::string& fileName, bool raiseIfMissing)
     return true;
 }
 
+std::string TqbxReport::FileBesideTemplate(const std::string& name) const
+{
+    if (name.empty() || name.front() == '/' || FileName.empty() || FileExists(name))
+        return name;
+    std::string beside = FolderOf(FileName) + "/" + name;
+    return FolderOf(FileName).empty() || !FileExists(beside) ? name : beside;
+}
+
 TqbxEngine& TqbxReport::Engine()
 {
     if (!engine_)

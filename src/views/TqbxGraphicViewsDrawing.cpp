@@ -249,7 +249,7 @@ void TqbxPictureView::GetData()
     TqbxView::GetData();
     TqbxReport* report = Report();
     if (!FileLink.empty()) {
-        std::string name = report ? ExpandExpressions(FileLink, *report) : FileLink;
+        std::string name = report ? report->FileBesideTemplate(ExpandExpressions(FileLink, *report)) : FileLink;
         if (FileExists(name))
             LoadFromData(ReadWholeFile(name));
         else

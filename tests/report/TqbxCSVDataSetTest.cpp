@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
 #include "platform/Files.h"
+#include "report/TqbxReport.h"
 
 #include <filesystem>
 
@@ -175,6 +176,18 @@ TEST(TqbxCSVDataSet, LeadingZerosKeepAColumnText)
         data.Next();
         EXPECT_EQ(data.GetValue("Zip").AsString(), cell);
     }
+}
+
+// A template's data file named without a folder is found beside the template, from any working folder.
+TEST(TqbxCSVDataSet, ARelativeFileIsFoundBesideTheTemplate)
+{
+    std::string file = WriteCsv("beside.csv", "N\n1\n2\n");
+    TqbxReport report;
+    report.FileName = FolderOf(file) + "/report.qb3";
+    auto* data = new TqbxCSVDataSet(&report); // the report owns it
+    data->FileName = "beside.csv";
+    data->Initialize();
+    EXPECT_EQ(data->RecordCount(), 2);
 }
 
 TEST(TqbxCSVDataSet, PriorStepsBackOneRecord)
