@@ -249,7 +249,7 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     // Characters XML cannot hold are left out of an SVG page, which would otherwise not open at all.
     std::ofstream(folder + "/control.qb3")
         << "<?xml version=\"1.0\"?><TqbxReport><TqbxReportPage Name=\"P\"><TqbxReportTitle Name=\"T\" Height=\"40\">"
-           "<TqbxMemoView Name=\"M\" Width=\"200\" Height=\"20\" Text=\"x&#1;y&#65535;z\"/></TqbxReportTitle>"
+           "<TqbxMemoView Name=\"M\" Width=\"200\" Height=\"20\" Text=\"x&#1;\xCC\x81y&#65535;z\"/></TqbxReportTitle>"
            "</TqbxReportPage></TqbxReport>";
     EXPECT_EQ(RunQbx("export " + folder + "/control.qb3 -o " + folder + "/control.svg", out), 0) << out;
     std::ifstream control(folder + "/control.svg");

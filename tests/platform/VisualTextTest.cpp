@@ -108,6 +108,7 @@ TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
         { "thai", u"\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33", "[\u0E17\u0E35\u0E48] [\u0E19\u0E49\u0E33]" },
         { "indic word", u"x \u0939\u093F\u0928\u094D\u0926\u0940 y", "x [\u0939\u093F\u0928\u094D\u0926\u0940] y" },
         { "mark first", u"\u0301a", "[\u0301]a" },
+        { "mark after a control character", u"\u0001\u0301", "\u0001[\u0301]" },
         { "hebrew points", u"\u05E9\u05B8\u05DC", "[\u05E9\u05B8]\u05DC" },
         { "arabic vowel signs", u"\u0628\u0650\u0633\u0652", "[\u0628\u0650][\u0633\u0652]" },
     };

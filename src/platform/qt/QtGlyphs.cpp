@@ -259,9 +259,12 @@ ShapedWords::ShapedWords(QtGlyphs& glyphs, std::u16string_view text)
                 ++end;
         } else {
             std::size_t units = 1;
-            CodePointAt(text, i, units);
+            char32_t base = CodePointAt(text, i, units);
             end = i + units;
-            if ((end == text.size() || !IsMark(text[end])) && !IsMark(text[i])) {
+            // A control character, a noncharacter or half a surrogate pair draws nothing and carries
+            // no marks (the SVG device could not even hold it).
+            bool carries = base >= 0x20 && base != 0xFFFE && base != 0xFFFF && (base < 0xD800 || base > 0xDFFF);
+            if ((!carries || end == text.size() || !IsMark(text[end])) && !IsMark(text[i])) {
                 i = end;
                 continue; // a character without marks; a mark with nothing to sit on is shaped alone
             }
