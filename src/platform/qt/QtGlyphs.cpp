@@ -188,7 +188,7 @@ QtGlyph QtGlyphs::Fallback(char32_t codePoint)
     QRawFont raw = runs.first().rawFont();
     // No installed font has the character (a script without any font, such as Devanagari on a machine
     // with Latin fonts only): the layout falls back to the toolkit's box drawer, which is no font (it has
-    // no size, and asking its family crashes), and the requested font's missing-glyph stands in.
+    // no size, and asking its family crashes): the character draws nothing.
     if (!raw.isValid() || raw.pixelSize() <= 0)
         return {};
     return { FaceIndex(raw), runs.first().glyphIndexes().first() };
