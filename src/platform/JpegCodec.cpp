@@ -28,6 +28,17 @@ void OnJpegError(j_common_ptr info)
     std::longjmp(error->Jump, 1);
 }
 
+// One CMYK pixel as opaque RGB. Files written by Adobe's programs (those with its marker) store the
+// four values inverted, as nearly all CMYK JPEG files do.
+std::uint32_t CmykToRgb(const JSAMPLE* cmyk, bool inverted)
+{
+    auto channel = [&](int i) {
+        unsigned ink = inverted ? 255u - cmyk[i] : cmyk[i], black = inverted ? 255u - cmyk[3] : cmyk[3];
+        return (255u - ink) * (255u - black) / 255u;
+    };
+    return 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+}
+
 } // namespace
 
 RasterImage DecodeJpeg(std::string_view bytes)
@@ -36,6 +47,7 @@ RasterImage DecodeJpeg(std::string_view bytes)
     JpegError error {};
     info.err = jpeg_std_error(&error.Manager);
     error.Manager.error_exit = OnJpegError;
+    error.Manager.output_message = [](j_common_ptr) {}; // libjpeg's warnings would go to stderr
     // Nothing with a destructor lives between setjmp and a possible longjmp.
     RasterImage* volatile image = nullptr;
     JSAMPLE* volatile row = nullptr;
@@ -48,19 +60,24 @@ RasterImage DecodeJpeg(std::string_view bytes)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // libjpeg turns grey and YCbCr into RGB, but not CMYK (print-ready logos are often CMYK): those
+    // come out as CMYK and are converted below.
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     if (static_cast<unsigned long long>(info.output_width) * info.output_height > (1ULL << 28))
         ERREXIT(&info, JERR_IMAGE_TOO_BIG);
     image = new RasterImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    row = static_cast<JSAMPLE*>(std::malloc(info.output_width * 3));
+    row = static_cast<JSAMPLE*>(std::malloc(info.output_width * static_cast<unsigned>(info.output_components)));
     while (info.output_scanline < info.output_height) {
         int y = static_cast<int>(info.output_scanline);
         JSAMPROW rows[1] = { row };
         RasterImage& target = *image;
         jpeg_read_scanlines(&info, rows, 1);
         for (int x = 0; x < target.Width(); ++x)
-            target.SetPixel(x, y, 0xFF000000u | row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2]);
+            target.SetPixel(x, y,
+                cmyk ? CmykToRgb(row + 4 * x, info.saw_Adobe_marker)
+                     : 0xFF000000u | row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2]);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -3,6 +3,11 @@
 
 #include "base/Exceptions.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qbx {
@@ -70,6 +75,48 @@ TEST(Pictures, JpegRoundTripKeepsColours)
     TColor c = back.PixelColor(2, 1);
     EXPECT_GT(RedOf(c), 200);
     EXPECT_LT(GreenOf(c), 60);
+}
+
+// A CMYK JPEG file as print programs write it (the Adobe marker, the four values inverted): cyan on the
+// left half, white on the right.
+std::string CmykJpeg()
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr error {};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16 * 4, 255); // inverted: no ink
+    for (int x = 0; x < 8; ++x)
+        row[static_cast<std::size_t>(4 * x)] = 0; // full cyan
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(Pictures, CmykJpegFilesAreReadAsRgb)
+{
+    RasterImage image = DecodePicture(CmykJpeg());
+    TColor cyan = image.PixelColor(2, 4), white = image.PixelColor(13, 4);
+    EXPECT_LT(RedOf(cyan), 30);
+    EXPECT_GT(GreenOf(cyan), 225);
+    EXPECT_GT(BlueOf(cyan), 225);
+    EXPECT_GT(RedOf(white) + GreenOf(white) + BlueOf(white), 3 * 240);
 }
 
 TEST(Pictures, BadDataFailsCleanly)
