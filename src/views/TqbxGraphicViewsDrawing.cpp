@@ -181,7 +181,11 @@ const RasterImage* TqbxPictureView::Image()
     if (picture_.empty())
         return nullptr;
     if (!image_ || decodedFrom_ != picture_) {
-        image_ = std::make_shared<RasterImage>(DecodePicture(picture_));
+        try {
+            image_ = std::make_shared<RasterImage>(DecodePicture(picture_));
+        } catch (const EConvertError& e) { // a damaged picture stops the drawing: say which one
+            throw EConvertError(Name().empty() ? e.what() : Name() + ": " + e.what());
+        }
         decodedFrom_ = picture_;
     }
     return image_.get();
