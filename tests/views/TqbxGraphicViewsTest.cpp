@@ -154,6 +154,16 @@ TEST(PictureView, RecognisesContentBehindALengthHeader)
     EXPECT_TRUE(picture.Picture().empty());
     EXPECT_THROW(picture.LoadFromFile("/nonexistent/logo.bmp"), EFileError);
     EXPECT_THROW(picture.LoadFromFile("logo.gif"), EConvertError);
+
+    picture.SetName("Logo");
+    picture.SetPicture(jpeg.substr(0, 40));
+    QtCanvas canvas(20, 20);
+    try {
+        picture.Draw(canvas, 1, 1, 0, 0);
+        ADD_FAILURE() << "a damaged picture drew";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Logo: Invalid JPEG image", 0), 0u) << e.what();
+    }
 }
 
 TEST(PictureView, FileLinkLoadsOrClearsThePicture)
@@ -173,6 +183,10 @@ TEST(PictureView, FileLinkLoadsOrClearsThePicture)
     picture->FileLink = "[Folder]/missing.bmp";
     picture->GetData();
     EXPECT_TRUE(picture->Picture().empty()) << "a missing file clears the picture instead of failing";
+    report.FileName = QBX_TEST_OUTPUT "/report.qb3";
+    picture->FileLink = "linked.bmp";
+    picture->GetData();
+    EXPECT_FALSE(picture->Picture().empty()) << "a name without a folder is found beside the template";
 }
 
 TEST(GraphicViews, WritesAPageOfShapesForPeopleToLookAt)
