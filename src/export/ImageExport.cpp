@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtCanvas.h"
 #include "report/TqbxPages.h"
+#include "report/TqbxReport.h"
 
 #include <cmath>
 
@@ -47,7 +48,17 @@ void ImageExportFilter::OnBeginPage(int index, TqbxReportPage& page)
     } catch (const Exception& e) {
         throw EFileError("Cannot write file " + name + ": " + e.what());
     }
-    WriteFileAtomically(name, image);
+    pending_.push_back(std::make_unique<AtomicFileWrite>(name));
+    pending_.back()->Write(image);
+}
+
+void ImageExportFilter::OnEndDoc()
+{
+    if (pages_.Report.Terminated)
+        return; // an interrupted export leaves no file
+    for (const auto& page : pending_)
+        page->Commit();
+    pending_.clear();
 }
 
 std::string PngExportFilter::PageImage(int index, TqbxReportPage& page)

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "export/PageExportFilter.h"
+#include "platform/Files.h"
+
+#include <memory>
+#include <vector>
 
 namespace qbx {
 
@@ -12,12 +16,16 @@ public:
     using PageExportFilter::PageExportFilter;
     void OnBeginDoc() override;
     void OnBeginPage(int index, TqbxReportPage& page) override;
+    void OnEndDoc() override;
 
 protected:
     virtual std::string PageImage(int index, TqbxReportPage& page) = 0;
 
 private:
     bool several_ = false;
+    // Every page waits in a temporary file beside its name until the last is made: an export that
+    // fails or is interrupted leaves the files that were there, not some pages new and some old.
+    std::vector<std::unique_ptr<AtomicFileWrite>> pending_;
 };
 
 class PngExportFilter : public ImageExportFilter

@@ -128,24 +128,29 @@ void WriteFileAtomically(const std::string& linkOrFile, const std::function<void
 
 void WriteFileAtomically(const std::string& linkOrFile, std::string_view content)
 {
-    WriteFileAtomically(linkOrFile, [&](const std::string& temp) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC);
-        bool ok = fd >= 0;
-        for (std::size_t done = 0; ok && done < content.size();) {
-            ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            done += ok ? static_cast<std::size_t>(n) : 0;
-        }
-        std::string reason = ok ? std::string() : Reason();
-        if (fd >= 0 && ::close(fd) != 0 && ok) {
-            ok = false;
-            reason = Reason();
-        }
-        if (!ok)
-            throw EFileError("Cannot write file " + ResolveLinks(linkOrFile) + ": " + reason);
-    });
+    AtomicFileWrite file(linkOrFile);
+    file.Write(content);
+    file.Commit();
+}
+
+void AtomicFileWrite::Write(std::string_view content)
+{
+    int fd = ::open(temp_.c_str(), O_WRONLY | O_TRUNC);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < content.size();) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    std::string reason = ok ? std::string() : Reason();
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        reason = Reason();
+    }
+    if (!ok)
+        throw EFileError("Cannot write file " + target_ + ": " + reason);
 }
 
 std::string SystemTempFolder()

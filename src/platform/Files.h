@@ -36,6 +36,8 @@ public:
 
     const std::string& TempName() const { return temp_; }
     const std::string& Target() const { return target_; }
+    // Writes the whole content to the temporary file.
+    void Write(std::string_view content);
     void Commit();
 
 private:

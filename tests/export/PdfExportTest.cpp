@@ -197,6 +197,26 @@ TEST(PngExport, APageTooLargeForMemoryIsRefused)
         std::string::npos)
         << report.Errors.Text();
     EXPECT_FALSE(std::filesystem::exists(png));
+
+    // An A4 page before the poster: the export fails at the poster and leaves the first page's file as
+    // it was, not half a set of new pages.
+    std::string both = ReadWholeFile(QBX_TEST_DATA "/templates-run/links.qb3");
+    both.insert(both.rfind("</TqbxReport>"),
+        R"(<TqbxReportPage Name="Poster" PaperWidth="5000" PaperHeight="5000" PaperSize="256">)"
+        R"(<TqbxReportTitle Name="PosterTitle" Height="20"/></TqbxReportPage>)");
+    WriteFileAtomically(poster, both);
+    std::string first = Folder() + "/poster-1.png", second = Folder() + "/poster-2.png";
+    WriteFileAtomically(first, "old");
+    std::filesystem::remove(second);
+    TqbxReport two;
+    two.LoadFromFile(poster, true);
+    cli::AttachCsvData(two, { { "People", QBX_TEST_DATA "/templates-run/people.csv" } });
+    ASSERT_TRUE(two.PrepareReport(true));
+    ASSERT_GE(two.PreviewPages().PageCount(), 2);
+    auto pages = CreateExportFilter(two.PreviewPages(), { png, "", 600, false, poster, 0 });
+    EXPECT_FALSE(two.PreviewPages().Export(*pages));
+    EXPECT_EQ(ReadWholeFile(first), "old");
+    EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 TEST_F(PdfExportTest, ExportLeavesThePageCacheAsItFoundIt)
