@@ -198,11 +198,12 @@ TEST(PngExport, APageTooLargeForMemoryIsRefused)
         << report.Errors.Text();
     EXPECT_FALSE(std::filesystem::exists(png));
 
-    // An A4 page before the poster: the export fails at the poster and leaves the first page's file as
-    // it was, not half a set of new pages.
+    // A4 pages before a poster too large even at 96 dpi: the export fails at the poster and leaves the
+    // first page's file as it was, not half a set of new pages (small pages: the toolkit draws large
+    // pictures on threads the thread checker cannot see into).
     std::string both = ReadWholeFile(QBX_TEST_DATA "/templates-run/links.qb3");
     both.insert(both.rfind("</TqbxReport>"),
-        R"(<TqbxReportPage Name="Poster" PaperWidth="5000" PaperHeight="5000" PaperSize="256">)"
+        R"(<TqbxReportPage Name="Poster" PaperWidth="20000" PaperHeight="20000" PaperSize="256">)"
         R"(<TqbxReportTitle Name="PosterTitle" Height="20"/></TqbxReportPage>)");
     WriteFileAtomically(poster, both);
     std::string first = Folder() + "/poster-1.png", second = Folder() + "/poster-2.png";
@@ -213,7 +214,7 @@ TEST(PngExport, APageTooLargeForMemoryIsRefused)
     cli::AttachCsvData(two, { { "People", QBX_TEST_DATA "/templates-run/people.csv" } });
     ASSERT_TRUE(two.PrepareReport(true));
     ASSERT_GE(two.PreviewPages().PageCount(), 2);
-    auto pages = CreateExportFilter(two.PreviewPages(), { png, "", 600, false, poster, 0 });
+    auto pages = CreateExportFilter(two.PreviewPages(), { png, "", 96, false, poster, 0 });
     EXPECT_FALSE(two.PreviewPages().Export(*pages));
     EXPECT_EQ(ReadWholeFile(first), "old");
     EXPECT_FALSE(std::filesystem::exists(second));
