@@ -295,13 +295,10 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
     ShapedWords words(glyphs, text);
     ForEachCharacter(
         text, advances, x + start, rightToLeft, [&](std::size_t i, auto, char32_t c, char32_t meant, int at) {
-            if (!words.Empty()) {
-                if (const ShapedWord* word = words.StartingAt(i))
-                    return object.PutShaped(*word, words.TextAt(i), c, at);
-                if (words.Continues(i))
-                    return;
-            }
-            object.Put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at);
+            bool shaped = words.Covers(i,
+                [&](const ShapedWord& word, std::u16string_view written) { object.PutShaped(word, written, c, at); });
+            if (!shaped)
+                object.Put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), meant, at);
         });
     object.Finish();
     if (object.OneArray())

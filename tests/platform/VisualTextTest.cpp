@@ -117,19 +117,23 @@ TEST(VisualText, MarksAreShapedWithTheCharacterTheySitOn)
         SCOPED_TRACE(row.name);
         ShapedWords words(glyphs, row.text);
         std::u16string groups;
+        bool inWord = false;
         for (std::size_t i = 0; i < row.text.size(); ++i) {
-            bool starts = words.StartingAt(i) != nullptr;
-            if (i > 0 && (starts || !words.Continues(i)) && (words.StartingAt(i - 1) || words.Continues(i - 1)))
+            bool starts = false;
+            bool covered = words.Covers(i, [&](const ShapedWord&, std::u16string_view) { starts = true; });
+            if (inWord && (starts || !covered))
                 groups += u']';
             if (starts)
                 groups += u'[';
             groups += row.text[i];
+            inWord = covered;
         }
-        if (!row.text.empty() && (words.StartingAt(row.text.size() - 1) || words.Continues(row.text.size() - 1)))
+        if (inWord)
             groups += u']';
         EXPECT_EQ(groups, Utf8ToUtf16(row.groups));
     }
-    const ShapedWord* beh = ShapedWords(glyphs, u"\u0628\u0650\u0633").StartingAt(0);
+    const ShapedWord* beh = nullptr;
+    ShapedWords(glyphs, u"\u0628\u0650\u0633").Covers(0, [&](const ShapedWord& word, auto) { beh = &word; });
     ASSERT_NE(beh, nullptr);
     EXPECT_EQ(beh->Shown, u"\uFE91\u0650") << "an Arabic letter with its mark is laid out in its joined form";
 }

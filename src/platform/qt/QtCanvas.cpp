@@ -256,16 +256,12 @@ void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std:
     };
     ShapedWords words(glyphs, text);
     ForEachCharacter(text, advances, pos, rightToLeft, [&](std::size_t i, auto, char32_t c, auto, int x) {
-        if (!words.Empty()) {
-            if (const ShapedWord* word = words.StartingAt(i)) {
-                for (const ShapedGlyph& g : word->Glyphs)
-                    put(g.Glyph, x + g.X, g.Y);
-                return;
-            }
-            if (words.Continues(i))
-                return;
-        }
-        put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), x, 0);
+        bool shaped = words.Covers(i, [&](const ShapedWord& word, auto) {
+            for (const ShapedGlyph& g : word.Glyphs)
+                put(g.Glyph, x + g.X, g.Y);
+        });
+        if (!shaped)
+            put(c < 0x20 ? QtGlyph {} : glyphs.Glyph(c), x, 0);
     });
     flush();
 }
@@ -278,11 +274,10 @@ void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const 
     ShapedWords words(glyphs, text);
     ForEachCharacter(
         text, advances, pos, rightToLeft, [&](std::size_t i, std::size_t units, char32_t shown, auto, int x) {
-            if (!words.Empty() && (words.StartingAt(i) || words.Continues(i))) {
-                if (const ShapedWord* word = words.StartingAt(i)) // one text item, laid out by the device
-                    painter_.drawText(baseline + QPoint(x, 0), ToQString(word->Shown));
+            if (words.Covers(i, [&](const ShapedWord& word, auto) { // one text item, laid out by the device
+                    painter_.drawText(baseline + QPoint(x, 0), ToQString(word.Shown));
+                }))
                 return;
-            }
             // Control characters draw nothing, and the SVG device's XML could not hold them (nor U+FFFE,
             // U+FFFF or half a surrogate pair): one would leave a file that no reader opens.
             if (shown < 0x20 || shown == 0xFFFE || shown == 0xFFFF || (shown >= 0xD800 && shown <= 0xDFFF))

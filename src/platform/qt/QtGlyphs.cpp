@@ -118,8 +118,9 @@ std::vector<int> QtGlyphs::Advances(std::u16string_view text)
     }
     if (ShapedWords words(*this, text); !words.Empty()) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            if (const ShapedWord* word = words.StartingAt(i))
-                SpreadAdvance(*word, i, words.TextAt(i), advances);
+            words.Covers(i, [&](const ShapedWord& word, std::u16string_view written) {
+                SpreadAdvance(word, i, written, advances);
+            });
     }
     return advances;
 }
@@ -293,24 +294,6 @@ const ShapedWords::Word* ShapedWords::WordOf(std::size_t i) const
         return nullptr;
     const Word& word = *(after - 1);
     return i < word.End ? &word : nullptr;
-}
-
-const ShapedWord* ShapedWords::StartingAt(std::size_t i) const
-{
-    const Word* word = WordOf(i);
-    return word && word->Begin == i ? word->Layout : nullptr;
-}
-
-bool ShapedWords::Continues(std::size_t i) const
-{
-    const Word* word = WordOf(i);
-    return word && word->Begin != i;
-}
-
-std::u16string_view ShapedWords::TextAt(std::size_t i) const
-{
-    const Word* word = WordOf(i);
-    return word ? text_.substr(word->Begin, word->End - word->Begin) : std::u16string_view();
 }
 
 } // namespace qbx

@@ -114,12 +114,17 @@ public:
     ShapedWords(QtGlyphs& glyphs, std::u16string_view text);
     // Whether the text holds no shaped word (most text: nothing else is worked out then).
     bool Empty() const { return starts_.empty(); }
-    // The word that starts at unit `i`, or null.
-    const ShapedWord* StartingAt(std::size_t i) const;
-    // Whether unit `i` lies within a word after its first unit (drawn with that unit).
-    bool Continues(std::size_t i) const;
-    // The text of the word that starts at unit `i`, as written.
-    std::u16string_view TextAt(std::size_t i) const;
+    // Whether unit `i` belongs to a shaped word; when it is the word's first unit, `first(word, written)`
+    // is called with the word's layout and its text as written. A unit a word covers is drawn with it.
+    template <typename F> bool Covers(std::size_t i, F first) const
+    {
+        const Word* word = starts_.empty() ? nullptr : WordOf(i);
+        if (!word)
+            return false;
+        if (word->Begin == i)
+            first(*word->Layout, text_.substr(word->Begin, word->End - word->Begin));
+        return true;
+    }
 
     static bool HasAny(std::u16string_view text);
 
