@@ -200,6 +200,12 @@ std::string FolderOf(const std::string& fileName)
     return slash == 0 ? "/" : fileName.substr(0, slash);
 }
 
+std::string BesideFile(const std::string& file, const std::string& name)
+{
+    std::string folder = FolderOf(file);
+    return folder.empty() ? name : folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 std::string ChangeExtension(const std::string& fileName, const std::string& extension)
 {
     std::size_t slash = fileName.find_last_of('/');

@@ -58,6 +58,9 @@ std::string CurrentFolder();
 
 // The folder part of a file name ("" for a bare name) and the name with a new extension.
 std::string FolderOf(const std::string& fileName);
+// `name` in the folder of `file` (a relative name that file refers to); `name` itself when the file has
+// no folder.
+std::string BesideFile(const std::string& file, const std::string& name);
 std::string ChangeExtension(const std::string& fileName, const std::string& extension);
 // A file name's extension with its point, lower-cased ("" when it has none).
 std::string Extension(const std::string& fileName);

@@ -81,10 +81,10 @@ bool TqbxReport::LoadFromFile(const std::string& fileName, bool raiseIfMissing)
 
 std::string TqbxReport::FileBesideTemplate(const std::string& name) const
 {
-    if (name.empty() || name.front() == '/' || FileName.empty() || FileExists(name))
+    if (name.empty() || name.front() == '/' || FileExists(name))
         return name;
-    std::string beside = FolderOf(FileName) + "/" + name;
-    return FolderOf(FileName).empty() || !FileExists(beside) ? name : beside;
+    std::string beside = BesideFile(FileName, name);
+    return FileExists(beside) ? beside : name;
 }
 
 TqbxEngine& TqbxReport::Engine()

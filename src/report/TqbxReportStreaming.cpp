@@ -180,8 +180,7 @@ void TqbxReport::LoadParentTemplate(const std::string& fileName, const std::stri
     // A relative name is looked for beside the template being read, then beside the program.
     std::string name = fileName;
     if (name.front() != '/') {
-        std::string folder = FolderOf(loadingFrom_.empty() ? reportFileName : loadingFrom_);
-        std::string besideTemplate = folder.empty() ? name : folder + "/" + name;
+        std::string besideTemplate = BesideFile(loadingFrom_.empty() ? reportFileName : loadingFrom_, name);
         name = FileExists(besideTemplate) ? besideTemplate : ExecutableFolder() + "/" + name;
     }
     std::string resolved = ResolveLinks(name);
