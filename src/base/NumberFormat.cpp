@@ -6,19 +6,39 @@
 #include "base/FloatText.h"
 #include "base/FormatSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace qbx {
 namespace {
 
-// One section of a picture, split into what comes before, inside and after its digit placeholders.
+// One section of a picture: its pieces in order (text copied as it stands, digit placeholders, the
+// decimal point, the exponent) and what they ask of the number.
 struct Picture
 {
-    std::string Prefix, Suffix;
-    int IntZeros = 0; // "0" before the decimal point
-    int FracZeros = 0, FracHashes = 0;
+    enum class Kind { Text, IntDigit, Point, FracDigit, Exponent };
+    struct Piece
+    {
+        Kind Type;
+        std::string Text; // Text: the characters; IntDigit, FracDigit: "0" or "#"
+    };
+    std::vector<Piece> Pieces;
+    int IntDigits = 0, IntZeros = 0; // placeholders before the point; those from the first "0" on
+    int FracDigits = 0, FracZeros = 0; // placeholders after the point; those up to the last "0"
     bool Thousands = false, HasPoint = false;
+    bool Scientific = false;
+    std::string ExponentLetter; // "E" or "e"; `ExponentSign` "+" shows every sign, "-" only a minus
+    char ExponentSign = '+';
+    int ExponentDigits = 0;
+
+    void Add(Kind type, std::string text)
+    {
+        if (type == Kind::Text && !Pieces.empty() && Pieces.back().Type == Kind::Text)
+            Pieces.back().Text += text;
+        else
+            Pieces.push_back({ type, std::move(text) });
+    }
 };
 
 std::vector<std::string> Sections(std::string_view picture)
@@ -39,54 +59,80 @@ std::vector<std::string> Sections(std::string_view picture)
     return sections;
 }
 
+// "E+00", "e-0" and the like after the digits: the exponent's letter, sign and least digits. Returns
+// how many characters it took (0 when `at` starts no exponent).
+std::size_t ParseExponent(const std::string& section, std::size_t at, Picture& p)
+{
+    if (p.Scientific || p.IntDigits + p.FracDigits == 0 || at + 1 >= section.size()
+        || (section[at] != 'E' && section[at] != 'e') || (section[at + 1] != '+' && section[at + 1] != '-'))
+        return 0;
+    std::size_t end = at + 2;
+    while (end < section.size() && section[end] == '0')
+        ++end;
+    p.Scientific = true;
+    p.ExponentLetter = section.substr(at, 1);
+    p.ExponentSign = section[at + 1];
+    p.ExponentDigits = std::min(static_cast<int>(end - at - 2), 4);
+    p.Add(Picture::Kind::Exponent, "");
+    return end - at;
+}
+
+void AddPlaceholder(char c, Picture& p)
+{
+    if (c == '.') {
+        if (!p.HasPoint)
+            p.Add(Picture::Kind::Point, ".");
+        p.HasPoint = true; // a second point is no placeholder of its own
+    } else if (c == ',') {
+        p.Thousands = p.Thousands || !p.HasPoint;
+    } else if (!p.HasPoint) {
+        p.Add(Picture::Kind::IntDigit, std::string(1, c));
+        ++p.IntDigits;
+        if (c == '0' || p.IntZeros > 0)
+            ++p.IntZeros;
+    } else {
+        p.Add(Picture::Kind::FracDigit, std::string(1, c));
+        ++p.FracDigits;
+        if (c == '0')
+            p.FracZeros = p.FracDigits;
+    }
+}
+
+// A picture without a placeholder before its point still shows the whole part of the number there,
+// and one without any placeholder shows the number after its text.
+void AddWholePlaceholder(Picture& p)
+{
+    if (p.IntDigits > 0 || p.Scientific)
+        return;
+    auto at = std::find_if(p.Pieces.begin(), p.Pieces.end(),
+        [](const Picture::Piece& piece) { return piece.Type != Picture::Kind::Text; });
+    p.Pieces.insert(at, { Picture::Kind::IntDigit, "#" });
+    p.IntDigits = 1;
+}
+
 Picture Parse(const std::string& section)
 {
     Picture p;
-    bool inDigits = false, done = false;
     char quote = 0;
-    for (char c : section) {
-        bool placeholder = !quote && (c == '0' || c == '#' || c == '.' || c == ',');
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        char c = section[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
             else
-                (done || inDigits ? p.Suffix : p.Prefix) += c;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
+                p.Add(Picture::Kind::Text, std::string(1, c));
+        } else if (c == '"' || c == '\'') {
             quote = c;
-            continue;
+        } else if (c == '0' || c == '#' || c == '.' || c == ',') {
+            AddPlaceholder(c, p);
+        } else if (std::size_t taken = ParseExponent(section, i, p)) {
+            i += taken - 1;
+        } else {
+            p.Add(Picture::Kind::Text, std::string(1, c));
         }
-        if (placeholder && !done) {
-            inDigits = true;
-            if (c == '.')
-                p.HasPoint = true;
-            else if (c == ',')
-                p.Thousands = p.Thousands || !p.HasPoint;
-            else if (!p.HasPoint)
-                p.IntZeros += c == '0';
-            else
-                (c == '0' ? p.FracZeros : p.FracHashes) += 1;
-            continue;
-        }
-        if (inDigits)
-            done = true;
-        (done ? p.Suffix : p.Prefix) += c;
     }
+    AddWholePlaceholder(p);
     return p;
-}
-
-std::string Group(const std::string& digits, char separator)
-{
-    std::string out;
-    int count = 0;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (count > 0 && count % 3 == 0)
-            out.insert(out.begin(), separator);
-        out.insert(out.begin(), *it);
-        ++count;
-    }
-    return out;
 }
 
 // Fixed text of |value| with `decimals` places, halves away from zero, split at the point. Every
@@ -115,25 +161,106 @@ void Fixed(long double value, int decimals, std::string& whole, std::string& fra
     fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
 }
 
+// The digits of a number for a picture: the whole part, the fraction and, for a scientific picture,
+// the exponent. The fraction keeps the picture's least digits and drops any trailing zero beyond them.
+struct Digits
+{
+    std::string Whole, Fraction;
+    int Exponent = 0;
+};
+
+Digits FixedDigits(const Picture& p, long double value)
+{
+    Digits d;
+    Fixed(value, p.FracDigits, d.Whole, d.Fraction);
+    return d;
+}
+
+// Rounded to as many significant digits as the picture has placeholders; the whole part takes as many
+// of them as there are placeholders before the point.
+Digits ScientificDigits(const Picture& p, long double value)
+{
+    int significant = std::max(p.IntDigits + p.FracDigits, 1);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", significant - 1, std::fabs(value));
+    std::string text(buffer);
+    std::size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    int exponent = value == 0 ? 0 : std::stoi(text.substr(e + 1)) + 1;
+    Digits d;
+    auto whole = static_cast<std::size_t>(std::min(p.IntDigits, significant));
+    d.Whole = mantissa.substr(0, whole);
+    d.Fraction = mantissa.substr(whole);
+    d.Exponent = value == 0 ? 0 : exponent - static_cast<int>(whole);
+    return d;
+}
+
+std::string ExponentText(const Picture& p, int exponent)
+{
+    std::string text = p.ExponentLetter;
+    if (exponent < 0)
+        text += '-';
+    else if (p.ExponentSign == '+')
+        text += '+';
+    AppendDigits(text, static_cast<unsigned long long>(exponent < 0 ? -exponent : exponent), p.ExponentDigits);
+    return text;
+}
+
+// The whole part's digits go into its placeholders from the right; digits beyond them all go into the
+// first one. Thousands separators stand between digit groups wherever the digits land.
+void PutWholeDigits(std::string& out, const std::string& whole, int placeholder, int placeholders, char separator)
+{
+    int offset = static_cast<int>(whole.size()) - placeholders;
+    int first = placeholder == 0 ? 0 : placeholder + offset, last = placeholder + offset;
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        out += whole[static_cast<std::size_t>(i)];
+        int after = static_cast<int>(whole.size()) - 1 - i;
+        if (separator && after > 0 && after % 3 == 0)
+            out += separator;
+    }
+}
+
 // `roundsToZero` tells whether every digit shown (before the picture trims any) is a zero.
 std::string Apply(const Picture& p, long double value, bool* roundsToZero = nullptr)
 {
     const FormatSettings& fs = SystemFormatSettings();
-    std::string whole, fraction;
-    Fixed(value, p.FracZeros + p.FracHashes, whole, fraction);
+    Digits d = p.Scientific ? ScientificDigits(p, value) : FixedDigits(p, value);
     if (roundsToZero)
-        *roundsToZero
-            = whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
-    if (whole == "0" && p.IntZeros == 0)
-        whole.clear();
-    while (static_cast<int>(whole.size()) < p.IntZeros)
-        whole.insert(whole.begin(), '0');
-    while (static_cast<int>(fraction.size()) > p.FracZeros && !fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string number = p.Thousands ? Group(whole, fs.ThousandSeparator) : whole;
-    if (!fraction.empty())
-        number += fs.DecimalSeparator + fraction;
-    return p.Prefix + number + p.Suffix;
+        *roundsToZero = d.Whole.find_first_not_of('0') == std::string::npos
+            && d.Fraction.find_first_not_of('0') == std::string::npos;
+    if (d.Whole.find_first_not_of('0') == std::string::npos && p.IntZeros == 0)
+        d.Whole.clear();
+    if (static_cast<int>(d.Whole.size()) < p.IntZeros)
+        d.Whole.insert(0, static_cast<std::size_t>(p.IntZeros) - d.Whole.size(), '0');
+    while (static_cast<int>(d.Fraction.size()) > p.FracZeros && d.Fraction.back() == '0')
+        d.Fraction.pop_back();
+    char separator = p.Thousands && !p.Scientific ? fs.ThousandSeparator : 0;
+    std::string out;
+    int wholePlaceholder = 0, fracPlaceholder = 0;
+    for (const Picture::Piece& piece : p.Pieces) {
+        switch (piece.Type) {
+        case Picture::Kind::Text:
+            out += piece.Text;
+            break;
+        case Picture::Kind::IntDigit:
+            PutWholeDigits(out, d.Whole, wholePlaceholder++, p.IntDigits, separator);
+            break;
+        case Picture::Kind::Point:
+            if (!d.Fraction.empty())
+                out += fs.DecimalSeparator;
+            break;
+        case Picture::Kind::FracDigit:
+            if (fracPlaceholder < static_cast<int>(d.Fraction.size()))
+                out += d.Fraction[static_cast<std::size_t>(fracPlaceholder)];
+            ++fracPlaceholder;
+            break;
+        case Picture::Kind::Exponent:
+            out += ExponentText(p, d.Exponent);
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace

@@ -12,7 +12,11 @@ namespace qbx {
 // A float picture: up to three sections separated by ";" (positive, negative, zero). In a section "0" is a
 // digit that is always shown, "#" one shown when needed, "." the place of the decimal separator, "," (in
 // the integer part) asks for thousands grouping; text in single or double quotes and every other
-// character is copied. The value is rounded to the picture's decimal places, halves away from zero.
+// character is copied where it stands, also between placeholders ("000-00-0000"). "E+", "E-", "e+" or
+// "e-" after a placeholder, followed by up to four "0" (the exponent's least digits), makes the picture
+// scientific: "0.00E+00" writes 12345 as 1.23E+04 ("-" shows only a negative exponent's sign). The
+// value is rounded to the picture's decimal places (significant digits when scientific), halves away
+// from zero.
 // The separators written are the system format settings'.
 std::string FormatFloat(std::string_view picture, long double value);
 

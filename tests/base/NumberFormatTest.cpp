@@ -31,6 +31,16 @@ TEST(NumberFormat, FloatPictures)
         { "0.0;(0.0);zero", 0, "zero" },
         { "0.00", -0.001L, "0.00" }, // no minus sign on a value that rounds to zero
         { "", 0.25L, "0.25" },
+        { ".00", 12.5L, "12.50" }, // the whole part stands before the point all the same
+        { "000-00-0000", 123456789, "123-45-6789" }, // text between placeholders stays in place
+        { "000-00-0000", 5, "000-00-0005" },
+        { "#,##0 'kg'", 1234567, "1,234,567 kg" },
+        { "0.00E+00", 12345, "1.23E+04" },
+        { "0.00E+00", -0.000123L, "-1.23E-04" },
+        { "0.00E+00", 0, "0.00E+00" },
+        { "#.##e-0", 10000, "1e4" },
+        { "00.0E+000", 99.96L, "10.0E+001" }, // rounding carries into the exponent
+        { "E-mail 0", 3, "E-mail 3" }, // an E before any placeholder is text
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.picture);
