@@ -92,9 +92,12 @@ std::string SvgExportFilter::PageImage(int index, TqbxReportPage& page)
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setResolution(qbxScreenDpi);
+    // The size in hundredths of a millimetre at 2540 dots per inch, so that the file states the paper's
+    // own size (210 x 297 mm for A4) rather than that of the whole pixels drawn on it.
+    svg.setSize(QSize(RoundToInt(page.PaperWidth() * 100), RoundToInt(page.PaperHeight() * 100)));
+    svg.setResolution(2540);
+    svg.setViewBox(QRectF(
+        0, 0, static_cast<double>(page.PaperWidth() * qb01cm), static_cast<double>(page.PaperHeight() * qb01cm)));
     svg.setTitle(QString::fromStdString("Page " + std::to_string(index + 1)));
     {
         QtCanvas canvas(svg, qbxScreenDpi, false);

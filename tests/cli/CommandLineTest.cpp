@@ -243,7 +243,8 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
         << out;
     std::ifstream in(folder + "/p1.svg");
     std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(svg.find("viewBox=\"0 0 794 1123\""), std::string::npos) << "the page in page pixels";
+    EXPECT_NE(svg.find("<svg width=\"210mm\" height=\"297mm\""), std::string::npos) << "the paper's own size";
+    EXPECT_NE(svg.find("viewBox=\"0 0 793.701 1122.52\""), std::string::npos) << "the page in page pixels";
     EXPECT_NE(svg.find(">P</text>"), std::string::npos) << "text stays text";
 
     // Characters XML cannot hold are left out of an SVG page, which would otherwise not open at all.
