@@ -42,6 +42,17 @@ bool SourceDateEpoch(std::int64_t& seconds)
     return true;
 }
 
+// The report's title, author and description without the characters XML cannot hold (control
+// characters other than tab and line ends, U+FFFE and U+FFFF): a PDF/A file repeats them in its XML
+// metadata, which one such character would leave unreadable.
+std::string MetadataText(std::string_view text)
+{
+    std::u16string units = Utf8ToUtf16(text);
+    std::erase_if(units,
+        [](char16_t c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF; });
+    return Utf16ToUtf8(units);
+}
+
 // "@N" (a page) and "#name" (an anchor) lead to a place in the report.
 bool IsInternal(const std::string& url)
 {
@@ -168,9 +179,9 @@ PdfInfo PdfExportFilter::DocumentInfo() const
 {
     const TqbxReportOptions& options = pages_.Report.ReportOptions;
     PdfInfo info;
-    info.Title = options.Name;
-    info.Author = options.Author;
-    info.Subject = std::string(TrimBlanks(Utf16ToUtf8(options.Description.Text())));
+    info.Title = MetadataText(options.Name);
+    info.Author = MetadataText(options.Author);
+    info.Subject = MetadataText(TrimBlanks(Utf16ToUtf8(options.Description.Text())));
     info.PdfA = settings_.PdfA;
     std::int64_t epoch = 0;
     if (SourceDateEpoch(epoch)) {

@@ -2,7 +2,6 @@
 #include "export/PdfFinish.h"
 
 #include "export/PdfFile.h"
-#include "formats/XmlEscape.h"
 
 #include <ctime>
 
@@ -33,6 +32,32 @@ std::string XmpDate(std::int64_t seconds)
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;
+}
+
+// Element text of the XMP packet. A carriage return is kept as a reference: a reader would fold CR LF
+// into LF, and the packet must say what the document information says.
+std::string XmpText(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
 // [page /XYZ 0 top null]: the page scrolled to the height, the zoom kept.
@@ -151,12 +176,12 @@ std::string XmpPacket(const PdfInfo& info)
                       "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
                       "<dc:format>application/pdf</dc:format>\n";
     if (!info.Title.empty())
-        xmp += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscape(info.Title)
+        xmp += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmpText(info.Title)
             + "</rdf:li></rdf:Alt></dc:title>\n";
     if (!info.Author.empty())
-        xmp += "<dc:creator><rdf:Seq><rdf:li>" + XmlEscape(info.Author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+        xmp += "<dc:creator><rdf:Seq><rdf:li>" + XmpText(info.Author) + "</rdf:li></rdf:Seq></dc:creator>\n";
     if (!info.Subject.empty())
-        xmp += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscape(info.Subject)
+        xmp += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmpText(info.Subject)
             + "</rdf:li></rdf:Alt></dc:description>\n";
     xmp += "</rdf:Description>\n"
            "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -131,11 +132,22 @@ TEST_F(PdfExportTest, SameInputGivesTheSameBytesAndDatesComeFromSourceDateEpoch)
 TEST_F(PdfExportTest, PdfAHasItsMetadataOutputIntentAndIdentifier)
 {
     std::string pdf = Folder() + "/pdfa.pdf";
+    // Markup and a control character in the title: the metadata must still be XML that reads back.
+    report_.ReportOptions.Name = "Sales <Q1> & \x01" "co";
     ASSERT_TRUE(Export(pdf, "", true));
     EXPECT_NE(ProgramOutput("qpdf --check " + pdf).find("No syntax or stream encoding errors"), std::string::npos);
     std::string meta = ProgramOutput("pdfinfo -meta " + pdf);
     EXPECT_NE(meta.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos) << meta;
     EXPECT_NE(meta.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos) << meta;
+    QXmlStreamReader xml(QByteArray::fromStdString(meta));
+    QString title;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"li" && title.isEmpty())
+            title = xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << meta;
+    EXPECT_EQ(title.toStdString(), "Sales <Q1> & co");
+    EXPECT_NE(ProgramOutput("pdfinfo " + pdf).find("Title:           Sales <Q1> & co\n"), std::string::npos)
+        << "the document information says the same";
     std::string objects = ProgramOutput("qpdf --qdf --object-streams=disable " + pdf + " -");
     EXPECT_NE(objects.find("/S /GTS_PDFA1"), std::string::npos) << "an output intent";
     EXPECT_NE(objects.find("/DestOutputProfile"), std::string::npos) << "with its colour profile";
