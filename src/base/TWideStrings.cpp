@@ -151,6 +151,20 @@ void TWideStrings::SetText(std::u16string&& text)
         Add(std::move(text));
 }
 
+std::size_t TWideStrings::LinesEnd(std::u16string_view text, std::size_t from, std::size_t count)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (!IsLineBreak(c))
+            continue;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        if (--count == 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
 void TWideStrings::SetTextFromUtf8(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")

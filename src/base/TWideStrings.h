@@ -36,6 +36,9 @@ public:
     void SetText(const std::u16string& text);
     // The same; a text of one line becomes that line without a copy (every memo's text passes here).
     void SetText(std::u16string&& text);
+    // Where the first `count` lines of `text` from `from` on end, as SetText splits it: just after the
+    // count-th line break, or the text's end when it has fewer.
+    static std::size_t LinesEnd(std::u16string_view text, std::size_t from, std::size_t count);
 
     // Files and streams hold the text as UTF-8 (a leading byte-order mark is skipped on reading).
     void LoadFromStream(std::istream& in);

@@ -109,7 +109,7 @@ void TqbxCustomMemoView::GetData()
     if (FlowTo()) {
         InitPart();
         DrawPart();
-        FlowTo()->Memo.SetText(partBuffer_);
+        FlowTo()->Memo.SetText(PartRest());
         FlowTo()->AllowExpressions = false; // the flowed text is expanded already
     }
 }

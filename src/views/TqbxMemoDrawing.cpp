@@ -1,10 +1,13 @@
 // The memo's geometry and drawing: text rectangle and margins, the text engine set up for drawing and
 // measuring, auto width, underlines, heights and widths, and splitting across pages.
 #include "base/Rounding.h"
+#include "base/TWideStrings.h"
 #include "base/Unicode.h"
 #include "report/TqbxReport.h"
 #include "views/TqbxDrawText.h"
 #include "views/TqbxMemoView.h"
+
+#include <algorithm>
 
 namespace qbx {
 namespace {
@@ -195,20 +198,42 @@ long double TqbxCustomMemoView::CalcWidth()
 
 void TqbxCustomMemoView::InitPart()
 {
-    partBuffer_ = Memo.Text();
+    partHead_.clear();
+    partSource_ = Memo.Text();
+    partTailAt_ = 0;
+    partParagraphs_ = 64;
     FirstParaBreak = LastParaBreak = false;
 }
 
+std::u16string TqbxCustomMemoView::PartRest() const
+{
+    return partHead_ + partSource_.substr(partTailAt_);
+}
+
+// Each paragraph makes one line at least, so a part is decided by the text left over and as many of
+// the next paragraphs as lines fit: when all that fits and more remains, twice as many are tried.
 long double TqbxCustomMemoView::DrawPart()
 {
-    Memo.SetText(partBuffer_);
     TqbxDrawText& engine = Engine();
     EngineLock lock(engine);
-    SetUpEngine(engine);
-    TRect original = PageUnitTextRect();
-    LayOut(engine, ToRectF(original), original, 1, 1, 1, Memo);
+    std::size_t end = 0, headLines = std::count(partHead_.begin(), partHead_.end(), u'\n');
+    std::u16string rest;
     bool paragraphBreak = false;
-    partBuffer_ = engine.GetOutBoundsText(paragraphBreak);
+    for (;;) {
+        end = partParagraphs_ > headLines
+            ? TWideStrings::LinesEnd(partSource_, partTailAt_, partParagraphs_ - headLines)
+            : partTailAt_;
+        Memo.SetText(partHead_ + partSource_.substr(partTailAt_, end - partTailAt_));
+        SetUpEngine(engine);
+        TRect original = PageUnitTextRect();
+        LayOut(engine, ToRectF(original), original, 1, 1, 1, Memo);
+        rest = engine.GetOutBoundsText(paragraphBreak);
+        if (!rest.empty() || end == partSource_.size())
+            break;
+        partParagraphs_ *= 2;
+    }
+    partHead_ = std::move(rest);
+    partTailAt_ = end;
     Memo.SetText(engine.GetInBoundsText());
     LastParaBreak = paragraphBreak;
     long double unused = engine.UnusedSpace();

@@ -50,7 +50,8 @@ public:
     // Keeps what fits the current height and holds the rest for the next part; returns the unused
     // height, or the whole height when not even one line fits.
     long double DrawPart() override;
-    bool HasPartLeft() const { return !partBuffer_.empty(); } // text DrawPart has not placed yet
+    bool HasPartLeft() const { return !partHead_.empty() || partTailAt_ < partSource_.size(); }
+    std::u16string PartRest() const; // the text DrawPart has not placed yet
     // Forgets the last printed text, so that the next one prints even when it repeats.
     void ResetSuppressed() { lastText_.reset(); }
     const TRect& TextRect() const { return textRect_; } // of the last BeginDraw, device pixels
@@ -121,7 +122,11 @@ private:
     };
     Expansion expansion_;
     std::optional<std::u16string> lastText_;
-    std::u16string partBuffer_;
+    // The text DrawPart has not placed yet: `partHead_` (what the last part left over), then
+    // `partSource_` from `partTailAt_` on. A part lays out only the paragraphs it can take, so splitting a
+    // long text costs in proportion to its length rather than to its length times its parts.
+    std::u16string partHead_, partSource_;
+    std::size_t partTailAt_ = 0, partParagraphs_ = 0;
     TRect textRect_;
     std::string style_;
     int rotation_ = 0;

@@ -230,6 +230,38 @@ TEST_F(MemoTest, SplitsAtTheLastWholeLine)
     }
 }
 
+// A long text is laid out a part at a time: the parts, one after the other, hold the whole text once, in
+// order, whether a part holds fewer lines than it first tries or many more.
+TEST_F(MemoTest, PartsOfALongTextHoldTheWholeTextOnce)
+{
+    std::u16string text;
+    for (int i = 0; i < 400; ++i)
+        text += i % 7 == 0 ? u"\r\n" : u"a" + std::u16string(i % 4, u'b') + (i % 5 == 0 ? u" ccc d" : u"") + u"\r\n";
+    auto letters = [](const std::vector<std::u16string>& lines) {
+        std::u16string all;
+        for (const std::u16string& line : lines)
+            std::copy_if(line.begin(), line.end(), std::back_inserter(all), [](char16_t c) { return c != u' '; });
+        return all;
+    };
+    for (long double height : { 38.0L, 2000.0L }) { // 2 lines a part; 130 lines a part
+        SCOPED_TRACE(static_cast<double>(height));
+        memo->Memo.SetText(text);
+        memo->SetBounds(0, 0, 43, height);
+        memo->InitPart();
+        std::vector<std::u16string> parts;
+        int count = 0;
+        for (; count < 1000 && (count == 0 || memo->HasPartLeft()); ++count) {
+            memo->DrawPart();
+            std::vector<std::u16string> lines = Lines(*memo);
+            parts.insert(parts.end(), lines.begin(), lines.end());
+        }
+        TWideStrings source;
+        source.SetText(text);
+        EXPECT_EQ(letters(parts), letters(LinesOf(source)));
+        EXPECT_GT(count, 1);
+    }
+}
+
 TEST_F(MemoTest, FlowsTheRestIntoAnotherMemo)
 {
     TqbxMemoView* second = NewMemo(u"[Sum]");
