@@ -103,15 +103,6 @@ std::string TWideStrings::JoinedUtf8() const
     return text;
 }
 
-namespace {
-
-bool IsLineBreak(char16_t c)
-{
-    return c == u'\r' || c == u'\n' || c == u'\u2028';
-}
-
-} // namespace
-
 void TWideStrings::SetText(const std::u16string& text)
 {
     lines_.clear();

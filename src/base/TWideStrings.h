@@ -39,6 +39,7 @@ public:
     // Where the first `count` lines of `text` from `from` on end, as SetText splits it: just after the
     // count-th line break, or the text's end when it has fewer.
     static std::size_t LinesEnd(std::u16string_view text, std::size_t from, std::size_t count);
+    static bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\u2028'; }
 
     // Files and streams hold the text as UTF-8 (a leading byte-order mark is skipped on reading).
     void LoadFromStream(std::istream& in);

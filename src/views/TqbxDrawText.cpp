@@ -428,13 +428,17 @@ long double TqbxDrawText::UnusedSpace() const
     return rest == 0 ? 0.0001L : rest;
 }
 
+int TqbxDrawText::LinesInBounds() const
+{
+    long double lh = LineHeight();
+    // A text rectangle lower than one line, or of negative height, holds no line at all.
+    return static_cast<int>(lh > 0 ? std::clamp<long double>(std::trunc(Height() / lh), 0, Lines.Count()) : 0);
+}
+
 std::u16string TqbxDrawText::GetOutBoundsText(bool& paragraphBreak)
 {
     paragraphBreak = false;
-    long double lh = LineHeight();
-    // A text rectangle lower than one line, or of negative height, holds no line at all.
-    long double fits = lh > 0 ? std::clamp<long double>(std::trunc(Height() / lh), 0, Lines.Count()) : 0;
-    int n = static_cast<int>(fits);
+    int n = LinesInBounds();
     if (n >= Lines.Count())
         return {};
     paragraphBreak = n == 0 || (Lines.Objects(n - 1) & 2) == 0;

@@ -47,6 +47,7 @@ public:
     long double TextHeight() const;
     long double TextWidth();
     long double UnusedSpace() const;
+    int LinesInBounds() const; // the laid-out lines that fit the text rectangle's height
     // Cuts PlainText at the first line that does not fit and returns the rest; `paragraphBreak` tells
     // whether the cut falls inside a paragraph.
     std::u16string GetOutBoundsText(bool& paragraphBreak);

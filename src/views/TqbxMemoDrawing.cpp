@@ -196,12 +196,19 @@ long double TqbxCustomMemoView::CalcWidth()
     return RoundToInt(engine.TextWidth() + HorizontalMargins());
 }
 
+namespace {
+
+constexpr std::size_t kLeastPartCharacters = 4096;
+
+} // namespace
+
 void TqbxCustomMemoView::InitPart()
 {
     partHead_.clear();
     partSource_ = Memo.Text();
     partTailAt_ = 0;
     partParagraphs_ = 64;
+    partCharacters_ = kLeastPartCharacters;
     FirstParaBreak = LastParaBreak = false;
 }
 
@@ -210,34 +217,67 @@ std::u16string TqbxCustomMemoView::PartRest() const
     return partHead_ + partSource_.substr(partTailAt_);
 }
 
-// Each paragraph makes one line at least, so a part is decided by the text left over and as many of
-// the next paragraphs as lines fit: when all that fits and more remains, twice as many are tried.
+// Where the source is cut for a part that ends at `end` (the end of whole paragraphs): there, or, when
+// that is beyond the part's budget of characters (the text left over counts too), after the last blank
+// or line break within the budget, so that the words before the cut wrap as in the whole paragraph.
+// Hyphenation looks at whole words beyond the line, so with WordBreak paragraphs are never cut.
+std::size_t TqbxCustomMemoView::PartCut(std::size_t end) const
+{
+    std::size_t room = partCharacters_ > partHead_.size() ? partCharacters_ - partHead_.size() : 0;
+    std::size_t limit = partTailAt_ + room;
+    if (end <= limit || WordBreak)
+        return end;
+    for (std::size_t at = limit; at > partTailAt_; --at) {
+        char16_t c = partSource_[at - 1];
+        if (c == u'\r' && partSource_[at] == u'\n')
+            return at + 1;
+        if (c == u' ' || TWideStrings::IsLineBreak(c))
+            return at;
+    }
+    return partHead_.empty() ? end : partTailAt_; // the text left over fills the budget by itself
+}
+
+// A part is decided by the text left over and as many of the next paragraphs as lines fit (each
+// paragraph makes one line at least), within a budget of characters; when that does not decide it, twice
+// as much is tried. Only what a part can take is laid out, so splitting a long text costs in proportion
+// to its length rather than to its length times its parts.
 long double TqbxCustomMemoView::DrawPart()
 {
     TqbxDrawText& engine = Engine();
     EngineLock lock(engine);
-    std::size_t end = 0, headLines = std::count(partHead_.begin(), partHead_.end(), u'\n');
-    std::u16string rest;
-    bool paragraphBreak = false;
+    std::size_t headLines = std::count(partHead_.begin(), partHead_.end(), u'\n');
     for (;;) {
-        end = partParagraphs_ > headLines
+        std::size_t end = partParagraphs_ > headLines
             ? TWideStrings::LinesEnd(partSource_, partTailAt_, partParagraphs_ - headLines)
             : partTailAt_;
-        Memo.SetText(partHead_ + partSource_.substr(partTailAt_, end - partTailAt_));
+        std::size_t cut = PartCut(end);
+        std::u16string text = partHead_ + partSource_.substr(partTailAt_, cut - partTailAt_);
+        bool inParagraph = cut < partSource_.size() && !text.empty() && !TWideStrings::IsLineBreak(text.back());
+        Memo.SetText(std::move(text));
         SetUpEngine(engine);
         TRect original = PageUnitTextRect();
         LayOut(engine, ToRectF(original), original, 1, 1, 1, Memo);
-        rest = engine.GetOutBoundsText(paragraphBreak);
-        if (!rest.empty() || end == partSource_.size())
-            break;
+        // Inside a paragraph the cut ends the last line early: the part's lines and the first line after
+        // them must all lie before that one.
+        if (inParagraph ? engine.Lines.Count() >= engine.LinesInBounds() + 2 : true) {
+            bool paragraphBreak = false;
+            std::u16string rest = engine.GetOutBoundsText(paragraphBreak);
+            if (!rest.empty() || cut == partSource_.size()) {
+                if (inParagraph && rest.ends_with(u"\r\n"))
+                    rest.resize(rest.size() - 2); // the line break that closed the cut paragraph
+                partHead_ = std::move(rest);
+                partTailAt_ = cut;
+                // The next part most likely takes about as much as this one: a few times that is its budget.
+                partCharacters_ = std::max<std::size_t>(kLeastPartCharacters, 4 * engine.GetInBoundsText().size());
+                Memo.SetText(engine.GetInBoundsText());
+                LastParaBreak = paragraphBreak;
+                long double unused = engine.UnusedSpace();
+                return unused == 0 ? Height() : unused;
+            }
+        }
         partParagraphs_ *= 2;
+        partCharacters_ *= 2;
     }
-    partHead_ = std::move(rest);
-    partTailAt_ = end;
-    Memo.SetText(engine.GetInBoundsText());
-    LastParaBreak = paragraphBreak;
-    long double unused = engine.UnusedSpace();
-    return unused == 0 ? Height() : unused;
 }
 
 } // namespace qbx

@@ -126,7 +126,8 @@ private:
     // `partSource_` from `partTailAt_` on. A part lays out only the paragraphs it can take, so splitting a
     // long text costs in proportion to its length rather than to its length times its parts.
     std::u16string partHead_, partSource_;
-    std::size_t partTailAt_ = 0, partParagraphs_ = 0;
+    std::size_t partTailAt_ = 0, partParagraphs_ = 0, partCharacters_ = 0;
+    std::size_t PartCut(std::size_t end) const;
     TRect textRect_;
     std::string style_;
     int rotation_ = 0;

@@ -230,34 +230,47 @@ TEST_F(MemoTest, SplitsAtTheLastWholeLine)
     }
 }
 
-// A long text is laid out a part at a time: the parts, one after the other, hold the whole text once, in
-// order, whether a part holds fewer lines than it first tries or many more.
-TEST_F(MemoTest, PartsOfALongTextHoldTheWholeTextOnce)
+// A long text is laid out a part at a time: joined again where a part ends inside a paragraph, the parts
+// give back every paragraph once, in order (an empty one as a blank), whether a part holds fewer lines
+// than it first tries or many more, and also when a paragraph is longer than what one part lays out.
+TEST_F(MemoTest, PartsOfALongTextGiveBackEveryParagraph)
 {
     std::u16string text;
+    for (int i = 0; i < 1000; ++i)
+        text += i % 9 == 0 ? u"abcdefgh " : u"ab c ";
+    text += u"\r\n";
     for (int i = 0; i < 400; ++i)
         text += i % 7 == 0 ? u"\r\n" : u"a" + std::u16string(i % 4, u'b') + (i % 5 == 0 ? u" ccc d" : u"") + u"\r\n";
-    auto letters = [](const std::vector<std::u16string>& lines) {
-        std::u16string all;
-        for (const std::u16string& line : lines)
-            std::copy_if(line.begin(), line.end(), std::back_inserter(all), [](char16_t c) { return c != u' '; });
-        return all;
+    TWideStrings source;
+    source.SetText(text);
+    std::vector<std::u16string> paragraphs = LinesOf(source);
+    for (std::u16string& paragraph : paragraphs)
+        paragraph = paragraph.empty() ? u" " : paragraph;
+    struct Row
+    {
+        long double width, height;
     };
-    for (long double height : { 38.0L, 2000.0L }) { // 2 lines a part; 130 lines a part
-        SCOPED_TRACE(static_cast<double>(height));
+    // 5 or 59 characters a line; 2 or 130 lines a part.
+    for (Row row : { Row { 43, 38 }, Row { 43, 2000 }, Row { 403, 38 }, Row { 403, 2000 } }) {
+        SCOPED_TRACE(
+            std::to_string(static_cast<int>(row.width)) + " x " + std::to_string(static_cast<int>(row.height)));
         memo->Memo.SetText(text);
-        memo->SetBounds(0, 0, 43, height);
+        memo->SetBounds(0, 0, row.width, row.height);
         memo->InitPart();
-        std::vector<std::u16string> parts;
+        std::vector<std::u16string> joined;
+        bool continued = false;
         int count = 0;
-        for (; count < 1000 && (count == 0 || memo->HasPartLeft()); ++count) {
+        for (; count < 10000 && (count == 0 || memo->HasPartLeft()); ++count) {
             memo->DrawPart();
             std::vector<std::u16string> lines = Lines(*memo);
-            parts.insert(parts.end(), lines.begin(), lines.end());
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (i == 0 && continued)
+                    joined.back() += lines[i];
+                else
+                    joined.push_back(lines[i]);
+            continued = continued && lines.empty() ? true : memo->LastParaBreak;
         }
-        TWideStrings source;
-        source.SetText(text);
-        EXPECT_EQ(letters(parts), letters(LinesOf(source)));
+        EXPECT_EQ(joined, paragraphs);
         EXPECT_GT(count, 1);
     }
 }
