@@ -219,13 +219,13 @@ std::u16string TqbxCustomMemoView::PartRest() const
 
 // Where the source is cut for a part that ends at `end` (the end of whole paragraphs): there, or, when
 // that is beyond the part's budget of characters (the text left over counts too), after the last blank
-// or line break within the budget, so that the words before the cut wrap as in the whole paragraph.
-// Hyphenation looks at whole words beyond the line, so with WordBreak paragraphs are never cut.
+// or line break within the budget. Every word before a blank is whole, so those words wrap (and are
+// hyphenated) as in the whole paragraph.
 std::size_t TqbxCustomMemoView::PartCut(std::size_t end) const
 {
     std::size_t room = partCharacters_ > partHead_.size() ? partCharacters_ - partHead_.size() : 0;
     std::size_t limit = partTailAt_ + room;
-    if (end <= limit || WordBreak)
+    if (end <= limit)
         return end;
     for (std::size_t at = limit; at > partTailAt_; --at) {
         char16_t c = partSource_[at - 1];
