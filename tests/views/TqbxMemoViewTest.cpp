@@ -237,7 +237,7 @@ TEST_F(MemoTest, PartsOfALongTextGiveBackEveryParagraph)
 {
     std::u16string text;
     for (int i = 0; i < 1000; ++i)
-        text += i % 9 == 0 ? u"abcdefgh " : u"ab c ";
+        text += i % 9 == 0 ? u"информация " : u"ab c ";
     text += u"\r\n";
     for (int i = 0; i < 400; ++i)
         text += i % 7 == 0 ? u"\r\n" : u"a" + std::u16string(i % 4, u'b') + (i % 5 == 0 ? u" ccc d" : u"") + u"\r\n";
@@ -249,11 +249,14 @@ TEST_F(MemoTest, PartsOfALongTextGiveBackEveryParagraph)
     struct Row
     {
         long double width, height;
+        bool wordBreak;
     };
-    // 5 or 59 characters a line; 2 or 130 lines a part.
-    for (Row row : { Row { 43, 38 }, Row { 43, 2000 }, Row { 403, 38 }, Row { 403, 2000 } }) {
-        SCOPED_TRACE(
-            std::to_string(static_cast<int>(row.width)) + " x " + std::to_string(static_cast<int>(row.height)));
+    // 5 or 59 characters a line; 2 or 130 lines a part; hyphenated or not.
+    for (Row row : { Row { 43, 38, false }, Row { 43, 2000, false }, Row { 403, 38, false }, Row { 403, 2000, false },
+             Row { 43, 38, true } }) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.width)) + " x " + std::to_string(static_cast<int>(row.height))
+            + (row.wordBreak ? " hyphenated" : ""));
+        memo->WordBreak = row.wordBreak;
         memo->Memo.SetText(text);
         memo->SetBounds(0, 0, row.width, row.height);
         memo->InitPart();
