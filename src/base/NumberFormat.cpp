@@ -267,7 +267,7 @@ std::string Apply(const Picture& p, long double value, bool* roundsToZero = null
 
 std::string FormatFloat(std::string_view picture, long double value)
 {
-    if (picture.empty())
+    if (picture.empty() || !std::isfinite(value)) // no picture has digits for INF or NAN
         return FloatToText(value);
     std::vector<std::string> sections = Sections(picture);
     if (value == 0 && sections.size() >= 3 && !sections[2].empty())
@@ -339,6 +339,8 @@ std::string FormatOne(const Spec& s, const Variant& v, std::string_view specText
         if (!v.IsNumeric() && !v.IsDate())
             throw bad();
         long double x = v.AsFloat();
+        if (!std::isfinite(x))
+            return Pad(FloatToText(x), s); // INF, -INF or NAN in every float format
         if (s.Type == 'e') {
             std::snprintf(buffer, sizeof buffer, "%.*LE", s.Precision < 0 ? 14 : std::max(0, s.Precision - 1), x);
             std::string text = buffer; // d.dddE+dd -> exponent with at least three digits

@@ -41,6 +41,9 @@ TEST(NumberFormat, FloatPictures)
         { "#.##e-0", 10000, "1e4" },
         { "00.0E+000", 99.96L, "10.0E+001" }, // rounding carries into the exponent
         { "E-mail 0", 3, "E-mail 3" }, // an E before any placeholder is text
+        { "0.00E+00", std::numeric_limits<long double>::infinity(), "INF" },
+        { "#,##0.00", -std::numeric_limits<long double>::infinity(), "-INF" },
+        { "0.00", std::numeric_limits<long double>::quiet_NaN(), "NAN" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.picture);
@@ -76,6 +79,10 @@ TEST(NumberFormat, PrintfStyle)
         { "%x", { Variant(255) }, "FF" },
         { "100%%", {}, "100%" },
         { "%1:s %0:s", { Variant("a"), Variant("b") }, "b a" },
+        { "%e|%.2f|%6n", // no digits to format
+            { Variant(std::numeric_limits<double>::infinity()), Variant(-std::numeric_limits<double>::infinity()),
+                Variant(std::numeric_limits<double>::quiet_NaN()) },
+            "INF|-INF|   NAN" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
