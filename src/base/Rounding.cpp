@@ -2,6 +2,7 @@
 #include "base/Rounding.h"
 
 #include "base/Exceptions.h"
+#include "base/FloatText.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,7 @@ namespace qbx {
 std::int64_t RoundHalfEven(long double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > static_cast<long double>(std::numeric_limits<std::int64_t>::max()))
-        throw EConvertError("Cannot round " + std::to_string(static_cast<double>(value)) + " to an integer");
+        throw EConvertError("Cannot round " + FloatToText(value) + " to an integer");
     // The floating-point unit's default rounding (to nearest, ties to even) is this rounding, in one
     // instruction; nothing in the program changes the rounding mode.
     return std::llrint(value);
@@ -21,7 +22,7 @@ int RoundOutsideInt(long double value)
 {
     std::int64_t rounded = RoundHalfEven(value);
     if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min())
-        throw EConvertError("Cannot round " + std::to_string(static_cast<double>(value)) + " to a device coordinate");
+        throw EConvertError("Cannot round " + FloatToText(value) + " to a device coordinate");
     return static_cast<int>(rounded);
 }
 
@@ -46,7 +47,7 @@ std::int64_t TruncMod(std::int64_t dividend, std::int64_t divisor)
 std::int64_t Trunc(long double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.2233720368547758e18L)
-        throw EConvertError("Cannot truncate " + std::to_string(static_cast<double>(value)) + " to an integer");
+        throw EConvertError("Cannot truncate " + FloatToText(value) + " to an integer");
     return static_cast<std::int64_t>(value);
 }
 
