@@ -212,9 +212,20 @@ void TqbxCustomMemoView::InitPart()
     FirstParaBreak = LastParaBreak = false;
 }
 
+// The rest as the text engine gives it back: every line ends in CR LF and an empty one holds a blank.
+// After a cut inside a paragraph the source's first line goes on with the text left over.
 std::u16string TqbxCustomMemoView::PartRest() const
 {
-    return partHead_ + partSource_.substr(partTailAt_);
+    std::u16string rest = partHead_;
+    TWideStrings tail;
+    tail.SetText(partSource_.substr(partTailAt_));
+    bool continues = !rest.empty() && !TWideStrings::IsLineBreak(rest.back());
+    for (int i = 0; i < tail.Count(); ++i) {
+        const std::u16string& line = tail.Strings(i);
+        rest += line.empty() && !(i == 0 && continues) ? u" " : line;
+        rest += u"\r\n";
+    }
+    return rest;
 }
 
 // Where the source is cut for a part that ends at `end` (the end of whole paragraphs): there, or, when

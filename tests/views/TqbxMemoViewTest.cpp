@@ -286,6 +286,18 @@ TEST_F(MemoTest, FlowsTheRestIntoAnotherMemo)
     EXPECT_EQ(Expanded(u"aaa bbb ccc"), "aaa bbb ");
     EXPECT_EQ(Lines(*second), (std::vector<std::u16string> { u"ccc" }));
     EXPECT_FALSE(second->AllowExpressions);
+
+    // A long rest flows whole, an empty line of it as a blank, however little of it the part laid out.
+    second->AllowExpressions = true;
+    std::u16string text;
+    std::vector<std::u16string> rest;
+    for (int i = 0; i < 200; ++i) {
+        text += i % 3 == 0 ? u"\r\n" : u"a\r\n";
+        if (i >= 2)
+            rest.push_back(i % 3 == 0 ? u" " : u"a");
+    }
+    EXPECT_EQ(Expanded(text), " \r\na");
+    EXPECT_EQ(Lines(*second), rest);
 }
 
 TEST_F(MemoTest, DiffWritesTheTextAndWhatDiffers)
