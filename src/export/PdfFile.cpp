@@ -62,9 +62,15 @@ void AppendOperation(std::string& out, std::initializer_list<double> operands, s
     out += '\n';
 }
 
-void AppendName(std::string& out, std::string_view name)
+void AppendHexByte(std::string& out, unsigned char byte)
 {
     static const char hex[] = "0123456789ABCDEF";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+}
+
+void AppendName(std::string& out, std::string_view name)
+{
     out += '/';
     for (unsigned char c : name) {
         bool plain
@@ -73,8 +79,7 @@ void AppendName(std::string& out, std::string_view name)
             out += static_cast<char>(c);
         } else {
             out += '#';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            AppendHexByte(out, c);
         }
     }
 }

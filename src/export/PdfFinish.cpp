@@ -69,6 +69,23 @@ std::string Destination(const std::vector<PdfPageRef>& pages, const PdfTarget& t
     return dest + " null]";
 }
 
+// A link's address in the 7-bit form PDF readers expect: bytes outside printable ASCII (the UTF-8 of
+// other characters, blanks, control characters) written as %XX, which browsers read back as the same.
+std::string UriBytes(std::string_view uri)
+{
+    std::string out;
+    for (char c : uri) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += '%';
+            AppendHexByte(out, byte);
+        }
+    }
+    return out;
+}
+
 std::string Annotation(const std::vector<PdfPageRef>& pages, const PdfLink& link)
 {
     double height = pages[static_cast<std::size_t>(link.Page)].Height;
@@ -81,7 +98,7 @@ std::string Annotation(const std::vector<PdfPageRef>& pages, const PdfLink& link
     annot += "]/Border[0 0 0]/F 4"; // printed with the page
     if (!link.Uri.empty()) {
         annot += "/A<</S/URI/URI";
-        AppendByteString(annot, link.Uri);
+        AppendByteString(annot, UriBytes(link.Uri));
         annot += ">>";
     } else {
         annot += "/Dest" + Destination(pages, link.Target);

@@ -87,7 +87,8 @@ TEST_F(PdfExportTest, PagesTextsOutlineAndLinksReadBackByIndependentTools)
     EXPECT_NE(outline.find("\"destpageposfrom1\": 2", outline.find("Bob")), std::string::npos) << outline;
 
     std::string objects = ProgramOutput("qpdf --qdf --object-streams=disable " + pdf + " -");
-    EXPECT_NE(objects.find("/URI (https://example.org/list)"), std::string::npos) << "the external link";
+    EXPECT_NE(objects.find("/URI (https://example.org/list?city=Z%C3%BCrich&page=1%202)"), std::string::npos)
+        << "the external link, in 7-bit ASCII";
     std::size_t links = 0;
     for (std::size_t p = objects.find("/Subtype /Link"); p != std::string::npos;
          p = objects.find("/Subtype /Link", p + 1))
