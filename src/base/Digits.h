@@ -1,5 +1,5 @@
-// Decimal digits of whole numbers: the powers of ten an unsigned 64-bit number holds, and digits
-// written with zeros in front.
+// Digits of whole numbers: the powers of ten an unsigned 64-bit number holds, decimal digits written
+// with zeros in front, and a byte in hexadecimal.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +19,14 @@ inline constexpr auto kPowersOfTen = [] {
     }
     return powers;
 }();
+
+// Appends a byte as two upper-case hexadecimal digits, the high half first.
+inline void AppendHexByte(std::string& out, unsigned char byte)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+}
 
 // Appends n with at least `width` digits, zeros in front.
 inline void AppendDigits(std::string& out, unsigned long long n, int width = 1)

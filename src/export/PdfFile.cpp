@@ -1,6 +1,7 @@
 // Objects, streams and the cross-reference table of a PDF file.
 #include "export/PdfFile.h"
 
+#include "base/Digits.h"
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 
@@ -60,13 +61,6 @@ void AppendOperation(std::string& out, std::initializer_list<double> operands, s
     }
     out += op;
     out += '\n';
-}
-
-void AppendHexByte(std::string& out, unsigned char byte)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += hex[byte >> 4];
-    out += hex[byte & 15];
 }
 
 void AppendName(std::string& out, std::string_view name)

@@ -21,8 +21,6 @@ void AppendNumber(std::string& out, long long value);
 void AppendNumber(std::string& out, double value);
 // An operator with its operands: "1 0 0 1 20 30 cm" and a line end.
 void AppendOperation(std::string& out, std::initializer_list<double> operands, std::string_view op);
-// Two upper-case hexadecimal digits, the high half first.
-void AppendHexByte(std::string& out, unsigned char byte);
 // "/Name" with the characters a name cannot hold written as #xx.
 void AppendName(std::string& out, std::string_view name);
 // "12 0 R": a reference to object `id`.

@@ -1,6 +1,7 @@
 // The closing objects of a PDF document, written with the file's own object layer.
 #include "export/PdfFinish.h"
 
+#include "base/Digits.h"
 #include "export/PdfFile.h"
 
 #include <ctime>

@@ -1,6 +1,7 @@
 // PropData entries: writing, reading, hexadecimal text and checksums.
 #include "formats/PropData.h"
 
+#include "base/Digits.h"
 #include "base/Exceptions.h"
 #include "base/Unicode.h"
 
@@ -212,13 +213,10 @@ BinValue PropDataReader::ReadValue()
 
 std::string HexEncode(std::string_view bytes)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        out += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF];
-        out += kDigits[static_cast<unsigned char>(c) & 0xF];
-    }
+    for (char c : bytes)
+        AppendHexByte(out, static_cast<unsigned char>(c));
     return out;
 }
 
