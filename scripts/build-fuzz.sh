@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
   -DQBX_BUILD_FUZZ=ON -DQBX_SANITIZE=ON -DQBX_BUILD_TESTS=OFF
 targets="fuzz_xml_reader fuzz_template_load fuzz_prepared_load fuzz_prepared_export fuzz_template_prepare
   fuzz_script_verada fuzz_script_rplusplus fuzz_script_vidod fuzz_script_jscript fuzz_script_run
-  fuzz_declaration fuzz_csv_data fuzz_visual_text"
+  fuzz_declaration fuzz_csv_data fuzz_visual_text fuzz_picture_data"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -20,7 +20,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/data/malformed/* "$root"/tests/data/templates/* "$root"/tests/data/templates-run/* \
   "$root"/tests/data/prepared/* "$root"/tests/data/scripts/* "$root"/tests/data/declarations/* \
-  "$root"/examples/1.qb3 "$root"/examples/*.csv "$corpus"/
+  "$root"/tests/data/pictures/* "$root"/examples/1.qb3 "$root"/examples/*.csv "$corpus"/
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for target in $targets; do

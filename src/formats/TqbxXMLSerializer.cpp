@@ -34,7 +34,7 @@ const TqbxComponent* AsComponent(const Variant& v)
 // The Data entry of a picture: the graphic's class name, then its length and bytes.
 std::string PictureData(const std::string& bytes)
 {
-    std::string className = DetectPictureFormat(bytes) == PictureFormat::Jpeg ? "TJPEGImage" : "TBitmap";
+    std::string className = PictureClassName(DetectPictureFormat(bytes));
     std::string data(1, static_cast<char>(className.size()));
     data += className;
     for (int i = 0; i < 4; ++i)

@@ -39,9 +39,13 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// Which encoding a picture's bytes are in, told by their content.
-enum class PictureFormat { Unknown, Bitmap, Jpeg };
+// Which encoding a picture's bytes are in, told by their content: in this order, "BM" (at least 14
+// bytes), FF D8, a placeable metafile's key (at least 22 bytes), an enhanced metafile's signature at
+// offset 40 (at least 100 bytes), and an icon's type word below 2 (at least 6 bytes).
+enum class PictureFormat { Unknown, Bitmap, Jpeg, Metafile, EnhancedMetafile, Icon };
 PictureFormat DetectPictureFormat(std::string_view bytes);
+// The graphic class a picture of that format is stored as in templates ("TBitmap", "TIcon", ...).
+const char* PictureClassName(PictureFormat format);
 
 // JPEG through libjpeg. Decoding raises EConvertError naming what is wrong with the data.
 RasterImage DecodeJpeg(std::string_view bytes);
@@ -52,7 +56,15 @@ std::string EncodeJpeg(const RasterImage& image, int quality = 90);
 RasterImage DecodeBitmap(std::string_view bytes);
 std::string EncodeBitmap(const RasterImage& image);
 
-// Decodes by content; raises EConvertError for bytes that are neither a bitmap nor a JPEG.
+// Windows icon files: the image nearest 32 x 32 (more colours first), its mask or alpha as the alpha
+// channel. Images stored as PNG are not read.
+RasterImage DecodeIcon(std::string_view bytes);
+
+// Decodes by content; raises EConvertError for bytes of no known format, and for metafiles, which are
+// recognised and measured but not drawn.
 RasterImage DecodePicture(std::string_view bytes);
+// The size of a picture in pixels: a metafile's from its header (at 96 pixels per inch), any other
+// by decoding it.
+TPoint PictureSize(std::string_view bytes);
 
 } // namespace qbx

@@ -103,9 +103,9 @@ void TqbxPictureView::SetPicture(const std::string& bytes)
     picture_ = bytes;
     PictureChanged = true;
     if (AutoSize && !bytes.empty()) {
-        RasterImage image = DecodePicture(bytes);
-        SetWidth(image.Width());
-        SetHeight(image.Height());
+        TPoint size = PictureSize(bytes);
+        SetWidth(size.X);
+        SetHeight(size.Y);
     }
 }
 

@@ -239,8 +239,7 @@ bool TqbxPictureView::LoadFromData(std::string_view data)
     // An 8-byte header of the words 1 and 256 and the length of what follows is skipped.
     if (data.size() >= 8 && word(0) == 1 && word(2) == 256 && (word(4) | word(6) << 16) == data.size() - 8)
         data.remove_prefix(8);
-    PictureFormat format = DetectPictureFormat(data);
-    if (format == PictureFormat::Unknown || (format == PictureFormat::Bitmap && data.size() < 14)) {
+    if (DetectPictureFormat(data) == PictureFormat::Unknown) {
         SetPicture({});
         return false;
     }
@@ -266,8 +265,9 @@ void TqbxPictureView::GetData()
 void TqbxPictureView::LoadFromFile(const std::string& fileName)
 {
     std::string extension = AsciiLower(fileName.substr(std::min(fileName.size(), fileName.find_last_of('.'))));
-    if (extension != ".bmp" && extension != ".jpg" && extension != ".jpeg")
-        throw EConvertError("Cannot load picture " + fileName + ": only .bmp, .jpg and .jpeg files are read");
+    static const char* readable[] = { ".bmp", ".jpg", ".jpeg", ".ico", ".wmf", ".emf" };
+    if (std::find(std::begin(readable), std::end(readable), extension) == std::end(readable))
+        throw EConvertError("Cannot load picture " + fileName + ": only .bmp, .jpg, .jpeg and .ico files are read");
     std::string bytes = ReadWholeFile(fileName);
     try {
         DecodePicture(bytes);

@@ -1,10 +1,12 @@
-// Bitmap and JPEG pictures: decoding, encoding, recognition by content and bad data.
+// Bitmap, JPEG and icon pictures: decoding, encoding, recognition by content, metafile sizes and bad data.
 #include "platform/Pictures.h"
 
 #include "base/Exceptions.h"
+#include "platform/Files.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
 #include <vector>
 
@@ -117,6 +119,160 @@ TEST(Pictures, CmykJpegFilesAreReadAsRgb)
     EXPECT_GT(GreenOf(cyan), 225);
     EXPECT_GT(BlueOf(cyan), 225);
     EXPECT_GT(RedOf(white) + GreenOf(white) + BlueOf(white), 3 * 240);
+}
+
+void Put(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// One icon image as an icon file stores it: a bitmap header stating twice the height, the colour rows
+// bottom-up (24 or 32 bits a pixel), then the 1-bit mask rows.
+struct IconImage
+{
+    int Size = 2, Bits = 24;
+    std::function<std::uint32_t(int x, int y)> Argb;
+    std::function<bool(int x, int y)> Masked = [](int, int) { return false; };
+};
+
+std::string IconFile(const std::vector<IconImage>& images)
+{
+    std::vector<std::string> dibs;
+    for (const IconImage& image : images) {
+        std::string dib;
+        Put(dib, 40, 4);
+        Put(dib, static_cast<std::uint32_t>(image.Size), 4);
+        Put(dib, static_cast<std::uint32_t>(2 * image.Size), 4);
+        Put(dib, 1, 2);
+        Put(dib, static_cast<std::uint32_t>(image.Bits), 2);
+        dib.append(24, '\0');
+        for (int y = image.Size - 1; y >= 0; --y) {
+            std::size_t start = dib.size();
+            for (int x = 0; x < image.Size; ++x)
+                Put(dib, image.Argb(x, y), image.Bits / 8);
+            dib.append((4 - (dib.size() - start) % 4) % 4, '\0');
+        }
+        for (int y = image.Size - 1; y >= 0; --y) {
+            std::uint32_t row = 0;
+            for (int x = 0; x < image.Size; ++x)
+                row |= image.Masked(x, y) ? 0x80u >> x : 0;
+            Put(dib, row, 4);
+        }
+        dibs.push_back(dib);
+    }
+    std::string file;
+    Put(file, 0, 2);
+    Put(file, 1, 2);
+    Put(file, static_cast<std::uint32_t>(images.size()), 2);
+    std::size_t offset = 6 + 16 * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        Put(file, static_cast<std::uint32_t>(images[i].Size), 1);
+        Put(file, static_cast<std::uint32_t>(images[i].Size), 1);
+        Put(file, 0, 2);
+        Put(file, 1, 2);
+        Put(file, static_cast<std::uint32_t>(images[i].Bits), 2);
+        Put(file, static_cast<std::uint32_t>(dibs[i].size()), 4);
+        Put(file, static_cast<std::uint32_t>(offset), 4);
+        offset += dibs[i].size();
+    }
+    for (const std::string& dib : dibs)
+        file += dib;
+    return file;
+}
+
+TEST(Pictures, IconsShowTheImageNearestTheIconSizeWithItsTransparency)
+{
+    IconImage masked { 2, 24, [](int x, int) { return x == 0 ? 0xFF0000u : 0x0000FFu; },
+        [](int x, int y) { return x == 1 && y == 1; } };
+    std::string single = IconFile({ masked });
+    EXPECT_EQ(DetectPictureFormat(single), PictureFormat::Icon);
+    RasterImage image = DecodePicture(single);
+    ASSERT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.Pixel(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(image.Pixel(1, 1) >> 24, 0u) << "masked out";
+
+    IconImage alpha { 4, 32, [](int x, int y) { return (x + y == 0 ? 0x80u : 0xFFu) << 24 | 0x00FF00u; } };
+    IconImage large { 48, 24, [](int, int) { return 0xFFFFFFu; } };
+    RasterImage nearest = DecodeIcon(IconFile({ masked, large, alpha }));
+    ASSERT_EQ(nearest.Width(), 48) << "48 is nearer 32 than 4 and 2";
+    nearest = DecodeIcon(IconFile({ masked, alpha }));
+    ASSERT_EQ(nearest.Width(), 4);
+    EXPECT_EQ(nearest.Pixel(0, 0), 0x8000FF00u) << "a 32-bit image's own alpha";
+    EXPECT_EQ(nearest.Pixel(3, 3), 0xFF00FF00u);
+
+    std::string cut = single.substr(0, single.size() - 30);
+    EXPECT_THROW(DecodePicture(cut), EConvertError);
+    std::string png = single.substr(0, 22) + "\x89PNG\r\n\x1A\n" + std::string(40, '\0');
+    png[14] = 48; // the image's length
+    try {
+        DecodePicture(png);
+        ADD_FAILURE() << "a PNG icon image decoded";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+    }
+}
+
+// Icons written by another program (ImageMagick): a 1-bit palette with its mask, and a 32-bit image
+// whose alpha leaves the corners clear.
+TEST(Pictures, IconFilesOfAnotherProgramAreRead)
+{
+    RasterImage twoColours = DecodePicture(ReadWholeFile(QBX_TEST_DATA "/pictures/two-colours.ico"));
+    ASSERT_EQ(twoColours.Width(), 32);
+    EXPECT_EQ(twoColours.PixelColor(4, 16), clBlue);
+    EXPECT_EQ(twoColours.PixelColor(28, 16), clWhite);
+    EXPECT_EQ(twoColours.Pixel(28, 16) >> 24, 0xFFu);
+
+    RasterImage alpha = DecodePicture(ReadWholeFile(QBX_TEST_DATA "/pictures/alpha.ico"));
+    ASSERT_EQ(alpha.Width(), 16);
+    EXPECT_EQ(alpha.Pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(alpha.Pixel(8, 8), 0xFFFF0000u);
+}
+
+TEST(Pictures, ContentIsRecognisedInOrderAndMetafilesAreMeasured)
+{
+    std::string placeable;
+    Put(placeable, 0x9AC6CDD7, 4);
+    Put(placeable, 0, 2);
+    for (std::uint32_t v : { 0xFFF6u, 0u, 1430u, 720u }) // bounds -10, 0, 1430, 720 at 1440 units an inch
+        Put(placeable, v, 2);
+    Put(placeable, 1440, 2);
+    placeable.append(6, '\0');
+    std::string enhanced;
+    Put(enhanced, 1, 4);
+    Put(enhanced, 100, 4);
+    enhanced.append(16, '\0');
+    for (std::uint32_t v : { 0u, 0u, 5080u, 2540u }) // frame 50.8 x 25.4 mm
+        Put(enhanced, v, 4);
+    enhanced += " EMF";
+    enhanced.append(56, '\0');
+
+    struct Case
+    {
+        std::string Bytes;
+        PictureFormat Format;
+    } cases[] = {
+        { "BM" + std::string(12, '\0'), PictureFormat::Bitmap },
+        { "BM" + std::string(11, '\0'), PictureFormat::Icon }, // too short for a bitmap; its second word is 0
+        { "\xFF\xD8", PictureFormat::Jpeg },
+        { placeable, PictureFormat::Metafile },
+        { placeable.substr(0, 21), PictureFormat::Unknown },
+        { enhanced, PictureFormat::EnhancedMetafile },
+        { enhanced.substr(0, 99), PictureFormat::Icon }, // too short for the signature; its second word is 0
+        { std::string("\0\0\2\0\1\0", 6), PictureFormat::Unknown }, // a cursor
+        { std::string("\0\0\1\0\1", 5), PictureFormat::Unknown },
+        { "GIF89a", PictureFormat::Unknown },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectPictureFormat(c.Bytes), c.Format) << c.Bytes.size() << " bytes";
+
+    EXPECT_EQ(PictureSize(placeable), (TPoint { 96, 48 }));
+    EXPECT_EQ(PictureSize(enhanced), (TPoint { 192, 96 }));
+    EXPECT_EQ(PictureSize(EncodeBitmap(Quadrants())), (TPoint { 16, 8 }));
+    EXPECT_THROW(DecodePicture(placeable), EConvertError) << "metafiles are measured, not drawn";
+    EXPECT_STREQ(PictureClassName(PictureFormat::Icon), "TIcon");
+    EXPECT_STREQ(PictureClassName(PictureFormat::EnhancedMetafile), "TMetafile");
 }
 
 TEST(Pictures, BadDataFailsCleanly)

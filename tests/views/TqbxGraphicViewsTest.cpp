@@ -166,6 +166,27 @@ TEST(PictureView, RecognisesContentBehindALengthHeader)
     }
 }
 
+TEST(PictureView, MetafilesAreRecognisedAndSizedButSayTheyAreNotDrawn)
+{
+    // A placeable metafile's header: bounds 0, 0, 720, 360 at 1440 units an inch, and no records.
+    std::string placeable = "\xD7\xCD\xC6\x9A";
+    for (int v : { 0, 0, 0, 720, 360, 1440, 0, 0, 0 })
+        placeable += { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) };
+    TqbxPictureView picture;
+    picture.SetName("Chart");
+    picture.AutoSize = true;
+    ASSERT_TRUE(picture.LoadFromData(placeable));
+    EXPECT_EQ(picture.Width(), 48);
+    EXPECT_EQ(picture.Height(), 24);
+    QtCanvas canvas(60, 30);
+    try {
+        picture.Draw(canvas, 1, 1, 0, 0);
+        ADD_FAILURE() << "a metafile drew";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Chart: Windows metafiles are not drawn", 0), 0u) << e.what();
+    }
+}
+
 TEST(PictureView, FileLinkLoadsOrClearsThePicture)
 {
     std::filesystem::create_directories(QBX_TEST_OUTPUT);
