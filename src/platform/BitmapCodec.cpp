@@ -2,6 +2,7 @@
 #include "base/Exceptions.h"
 #include "platform/Pictures.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qbx {
@@ -40,8 +41,12 @@ struct BitmapHeader
 {
     std::size_t PixelOffset = 0, InfoSize = 0;
     int Width = 0, Height = 0, Bits = 0, PaletteCount = 0;
+    std::uint32_t Compression = 0;
+    std::uint32_t Masks[3] = { 0, 0, 0 }; // red, green, blue bits of a 16- or 32-bit pixel
     bool TopDown = false;
 };
+
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
 BitmapHeader ReadHeader(std::string_view b)
 {
@@ -57,18 +62,141 @@ BitmapHeader ReadHeader(std::string_view b)
     h.TopDown = height < 0;
     h.Height = height < 0 ? -height : height;
     h.Bits = U16(b, 28);
-    std::uint32_t compression = U32(b, 30);
-    if (compression != 0 && !(compression == 3 && h.Bits == 32))
-        Bad("compressed bitmaps are not supported");
-    if (h.Bits != 1 && h.Bits != 4 && h.Bits != 8 && h.Bits != 24 && h.Bits != 32)
+    h.Compression = U32(b, 30);
+    if (h.Bits != 1 && h.Bits != 4 && h.Bits != 8 && h.Bits != 16 && h.Bits != 24 && h.Bits != 32)
         Bad(std::to_string(h.Bits) + " bits per pixel are not supported");
+    bool known = h.Compression == kRgb || (h.Compression == kRle8 && h.Bits == 8)
+        || (h.Compression == kRle4 && h.Bits == 4) || (h.Compression == kBitFields && (h.Bits == 16 || h.Bits == 32));
+    if (!known)
+        Bad("compression " + std::to_string(h.Compression) + " at " + std::to_string(h.Bits)
+            + " bits per pixel is not supported");
+    if (h.TopDown && (h.Compression == kRle8 || h.Compression == kRle4))
+        Bad("a run-length compressed bitmap cannot be top-down");
     if (h.Width <= 0 || h.Height <= 0 || h.Width > 32768 || h.Height > 32768)
         Bad("size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
+    // The masks follow a 40-byte header, or are its own fields in the longer ones.
+    std::size_t palette = 14 + h.InfoSize + (h.Compression == kBitFields && h.InfoSize == 40 ? 12 : 0);
+    if (h.Compression == kBitFields) {
+        if (54 + 12 > b.size())
+            Bad("the colour masks do not fit in the data");
+        for (int i = 0; i < 3; ++i)
+            h.Masks[i] = U32(b, 54 + 4 * static_cast<std::size_t>(i));
+    } else if (h.Bits == 16) {
+        h.Masks[0] = 0x7C00, h.Masks[1] = 0x03E0, h.Masks[2] = 0x001F;
+    } else if (h.Bits == 32) {
+        h.Masks[0] = 0xFF0000, h.Masks[1] = 0xFF00, h.Masks[2] = 0xFF;
+    }
     std::uint32_t used = U32(b, 46);
     h.PaletteCount = h.Bits <= 8 ? (used ? static_cast<int>(used) : 1 << h.Bits) : 0;
-    if (h.PaletteCount > 256 || 14 + h.InfoSize + 4 * static_cast<std::size_t>(h.PaletteCount) > b.size())
+    if (h.PaletteCount > 256 || palette + 4 * static_cast<std::size_t>(h.PaletteCount) > b.size())
         Bad("the palette does not fit in the data");
     return h;
+}
+
+} // namespace
+
+namespace {
+
+std::uint32_t PaletteColour(std::string_view b, const BitmapHeader& h, int index)
+{
+    if (index >= h.PaletteCount)
+        Bad("a pixel names palette entry " + std::to_string(index));
+    std::size_t p = 14 + h.InfoSize + 4 * static_cast<std::size_t>(index);
+    return 0xFF000000u | static_cast<unsigned char>(b[p + 2]) << 16 | static_cast<unsigned char>(b[p + 1]) << 8
+        | static_cast<unsigned char>(b[p]);
+}
+
+// A colour component under a mask, scaled to 0..255.
+std::uint32_t Component(std::uint32_t pixel, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    std::uint32_t max = mask >> shift;
+    return (((pixel & mask) >> shift) * 255 + max / 2) / max;
+}
+
+std::uint32_t MaskedColour(std::uint32_t pixel, const BitmapHeader& h)
+{
+    return 0xFF000000u | Component(pixel, h.Masks[0]) << 16 | Component(pixel, h.Masks[1]) << 8
+        | Component(pixel, h.Masks[2]);
+}
+
+void DecodeRows(std::string_view b, const BitmapHeader& h, RasterImage& image)
+{
+    std::size_t stride = ((static_cast<std::size_t>(h.Width) * h.Bits + 31) / 32) * 4;
+    if (h.PixelOffset > b.size() || stride * h.Height > b.size() - h.PixelOffset)
+        Bad("the pixel data is cut short");
+    for (int row = 0; row < h.Height; ++row) {
+        std::size_t start = h.PixelOffset + stride * static_cast<std::size_t>(row);
+        int y = h.TopDown ? row : h.Height - 1 - row;
+        for (int x = 0; x < h.Width; ++x) {
+            std::uint32_t argb = 0;
+            if (h.Bits == 24) {
+                std::size_t p = start + static_cast<std::size_t>(x) * 3;
+                argb = 0xFF000000u | static_cast<unsigned char>(b[p + 2]) << 16
+                    | static_cast<unsigned char>(b[p + 1]) << 8 | static_cast<unsigned char>(b[p]);
+            } else if (h.Bits == 16) {
+                argb = MaskedColour(U16(b, start + static_cast<std::size_t>(x) * 2), h);
+            } else if (h.Bits == 32) {
+                argb = MaskedColour(U32(b, start + static_cast<std::size_t>(x) * 4), h);
+            } else {
+                std::size_t bit = static_cast<std::size_t>(x) * h.Bits;
+                int byte = static_cast<unsigned char>(b[start + bit / 8]);
+                argb = PaletteColour(b, h, (byte >> (8 - h.Bits - static_cast<int>(bit % 8))) & ((1 << h.Bits) - 1));
+            }
+            image.SetPixel(x, y, argb);
+        }
+    }
+}
+
+// Run-length compressed rows (8 or 4 bits a pixel), bottom-up: a count and a colour repeat it; a zero
+// count escapes to the end of a row (0), of the picture (1), a move (2) or a run of literal pixels
+// (3 and more, padded to a 16-bit boundary). Pixels no code reaches keep the first palette colour.
+void DecodeRunLengths(std::string_view b, const BitmapHeader& h, RasterImage& image)
+{
+    bool nibbles = h.Compression == kRle4;
+    std::uint32_t background = PaletteColour(b, h, 0);
+    for (int y = 0; y < h.Height; ++y)
+        for (int x = 0; x < h.Width; ++x)
+            image.SetPixel(x, y, background);
+    std::size_t at = h.PixelOffset;
+    int x = 0, row = 0;
+    auto next = [&]() -> int {
+        if (at >= b.size())
+            Bad("the compressed pixel data is cut short");
+        return static_cast<unsigned char>(b[at++]);
+    };
+    auto put = [&](int index) {
+        if (x < h.Width && row < h.Height)
+            image.SetPixel(x, h.Height - 1 - row, PaletteColour(b, h, index));
+        x = std::min(x + 1, h.Width); // what runs past the row's end is dropped
+    };
+    while (row < h.Height) {
+        int count = next(), value = next();
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(nibbles ? (i % 2 ? value & 0x0F : value >> 4) : value);
+        } else if (value == 0) {
+            x = 0, ++row;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x = std::min(x + next(), h.Width);
+            row += next();
+        } else {
+            std::size_t bytes = nibbles ? (static_cast<std::size_t>(value) + 1) / 2 : static_cast<std::size_t>(value);
+            if (bytes > b.size() - at)
+                Bad("the compressed pixel data is cut short");
+            for (int i = 0; i < value; ++i) {
+                int byte = static_cast<unsigned char>(b[at + static_cast<std::size_t>(nibbles ? i / 2 : i)]);
+                put(nibbles ? (i % 2 ? byte & 0x0F : byte >> 4) : byte);
+            }
+            at += std::min(bytes + bytes % 2, b.size() - at);
+        }
+    }
 }
 
 } // namespace
@@ -76,33 +204,11 @@ BitmapHeader ReadHeader(std::string_view b)
 RasterImage DecodeBitmap(std::string_view b)
 {
     BitmapHeader h = ReadHeader(b);
-    std::size_t stride = ((static_cast<std::size_t>(h.Width) * h.Bits + 31) / 32) * 4;
-    if (h.PixelOffset > b.size() || stride * h.Height > b.size() - h.PixelOffset)
-        Bad("the pixel data is cut short");
-    std::size_t palette = 14 + h.InfoSize;
     RasterImage image(h.Width, h.Height);
-    for (int row = 0; row < h.Height; ++row) {
-        std::size_t start = h.PixelOffset + stride * static_cast<std::size_t>(row);
-        int y = h.TopDown ? row : h.Height - 1 - row;
-        for (int x = 0; x < h.Width; ++x) {
-            std::uint32_t argb = 0;
-            if (h.Bits >= 24) {
-                std::size_t p = start + static_cast<std::size_t>(x) * (h.Bits / 8);
-                argb = 0xFF000000u | static_cast<unsigned char>(b[p + 2]) << 16
-                    | static_cast<unsigned char>(b[p + 1]) << 8 | static_cast<unsigned char>(b[p]);
-            } else {
-                std::size_t bit = static_cast<std::size_t>(x) * h.Bits;
-                int byte = static_cast<unsigned char>(b[start + bit / 8]);
-                int index = (byte >> (8 - h.Bits - static_cast<int>(bit % 8))) & ((1 << h.Bits) - 1);
-                if (index >= h.PaletteCount)
-                    Bad("a pixel names palette entry " + std::to_string(index));
-                std::size_t p = palette + 4 * static_cast<std::size_t>(index);
-                argb = 0xFF000000u | static_cast<unsigned char>(b[p + 2]) << 16
-                    | static_cast<unsigned char>(b[p + 1]) << 8 | static_cast<unsigned char>(b[p]);
-            }
-            image.SetPixel(x, y, argb);
-        }
-    }
+    if (h.Compression == kRle8 || h.Compression == kRle4)
+        DecodeRunLengths(b, h, image);
+    else
+        DecodeRows(b, h, image);
     return image;
 }
 

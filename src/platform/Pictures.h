@@ -51,8 +51,9 @@ const char* PictureClassName(PictureFormat format);
 RasterImage DecodeJpeg(std::string_view bytes);
 std::string EncodeJpeg(const RasterImage& image, int quality = 90);
 
-// Windows bitmap files (BITMAPFILEHEADER + BITMAPINFOHEADER): reads 1, 4, 8, 24 and 32 bits per pixel,
-// uncompressed, bottom-up or top-down; writes 24-bit bottom-up.
+// Windows bitmap files (BITMAPFILEHEADER + BITMAPINFOHEADER or a longer header): reads 1, 4, 8, 16, 24
+// and 32 bits per pixel, bottom-up or top-down, run-length compressed at 4 and 8 bits, with colour masks
+// at 16 and 32; writes 24-bit bottom-up.
 RasterImage DecodeBitmap(std::string_view bytes);
 std::string EncodeBitmap(const RasterImage& image);
 

@@ -214,6 +214,49 @@ TEST(Pictures, IconsShowTheImageNearestTheIconSizeWithItsTransparency)
     }
 }
 
+// Bitmaps of other programs (ImageMagick) in the forms beyond plain rows: run-length compressed 8-bit,
+// 16-bit with 5-6-5 and 5-5-5 masks, 32-bit with masks in a long header.
+TEST(Pictures, CompressedAndMaskedBitmapsOfAnotherProgramAreRead)
+{
+    for (const char* name : { "quadrants-rle8.bmp", "quadrants-565.bmp", "quadrants-555.bmp", "quadrants-argb.bmp" }) {
+        RasterImage image = DecodePicture(ReadWholeFile(std::string(QBX_TEST_DATA "/pictures/") + name));
+        ASSERT_EQ(image.Width(), 16) << name;
+        EXPECT_EQ(image.PixelColor(2, 1), clRed) << name;
+        EXPECT_EQ(image.PixelColor(2, 5), clLime) << name;
+        EXPECT_EQ(image.PixelColor(12, 1), clBlue) << name;
+        EXPECT_EQ(image.PixelColor(12, 5), clWhite) << name;
+    }
+}
+
+// A 6 x 3 4-bit run-length bitmap, palette {black, red, blue}: row 0 (the bottom) a run of five red,
+// blue pixels, the end of the row; row 1 a move right by 2, then three literal pixels (red, blue,
+// red: an odd count, padded to a 16-bit boundary); the end of the picture leaves row 2 black.
+TEST(Pictures, FourBitRunLengthsAreRead)
+{
+    std::string b = "BM";
+    std::string codes = std::string("\x05\x11\x01\x20\x00\x00", 6) + std::string("\x00\x02\x02\x00", 4)
+        + std::string("\x00\x03\x12\x10\x00\x00\x00\x01", 8);
+    Put(b, static_cast<std::uint32_t>(14 + 40 + 12 + codes.size()), 4);
+    Put(b, 0, 4);
+    Put(b, 14 + 40 + 12, 4);
+    for (std::uint32_t v : { 40u, 6u, 3u })
+        Put(b, v, 4);
+    Put(b, 1, 2);
+    Put(b, 4, 2);
+    for (std::uint32_t v : { 2u, static_cast<std::uint32_t>(codes.size()), 0u, 0u, 3u, 0u })
+        Put(b, v, 4);
+    b += std::string("\0\0\0\0\0\0\xFF\0\xFF\0\0\0", 12) + codes;
+    RasterImage image = DecodeBitmap(b);
+    std::string rows;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            rows += image.PixelColor(x, y) == clRed ? 'r' : image.PixelColor(x, y) == clBlue ? 'b' : '.';
+    EXPECT_EQ(rows, "......"
+                    "..rbr."
+                    "rrrrrb");
+    EXPECT_THROW(DecodeBitmap(b.substr(0, b.size() - 8)), EConvertError) << "cut inside the codes";
+}
+
 // Icons written by another program (ImageMagick): a 1-bit palette with its mask, and a 32-bit image
 // whose alpha leaves the corners clear.
 TEST(Pictures, IconFilesOfAnotherProgramAreRead)
