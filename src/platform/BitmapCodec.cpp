@@ -58,9 +58,9 @@ BitmapHeader ReadHeader(std::string_view b)
     if (h.InfoSize < 40 || 14 + h.InfoSize > b.size())
         Bad("unsupported header size " + std::to_string(h.InfoSize));
     h.Width = static_cast<std::int32_t>(U32(b, 18));
-    std::int32_t height = static_cast<std::int32_t>(U32(b, 22));
+    long long height = static_cast<std::int32_t>(U32(b, 22)); // negative for top-down rows
     h.TopDown = height < 0;
-    h.Height = height < 0 ? -height : height;
+    h.Height = static_cast<int>(std::min(height < 0 ? -height : height, 1LL << 30));
     h.Bits = U16(b, 28);
     h.Compression = U32(b, 30);
     if (h.Bits != 1 && h.Bits != 4 && h.Bits != 8 && h.Bits != 16 && h.Bits != 24 && h.Bits != 32)

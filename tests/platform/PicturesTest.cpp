@@ -329,6 +329,9 @@ TEST(Pictures, BadDataFailsCleanly)
     huge[18] = '\xFF'; // width far beyond the pixel data
     huge[19] = '\x7F';
     EXPECT_THROW(DecodeBitmap(huge), EConvertError);
+    std::string lowest = EncodeBitmap(Quadrants());
+    lowest.replace(22, 4, std::string("\0\0\0\x80", 4)); // the lowest height: top-down rows beyond any size
+    EXPECT_THROW(DecodeBitmap(lowest), EConvertError);
 }
 
 } // namespace
