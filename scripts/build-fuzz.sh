@@ -20,7 +20,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/data/malformed/* "$root"/tests/data/templates/* "$root"/tests/data/templates-run/* \
   "$root"/tests/data/prepared/* "$root"/tests/data/scripts/* "$root"/tests/data/declarations/* \
-  "$root"/tests/data/pictures/* "$root"/examples/1.qb3 "$root"/examples/*.csv "$corpus"/
+  "$root"/tests/data/pictures/*.{bmp,ico,wmf} "$root"/examples/1.qb3 "$root"/examples/*.csv "$corpus"/
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for target in $targets; do

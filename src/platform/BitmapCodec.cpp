@@ -212,6 +212,23 @@ RasterImage DecodeBitmap(std::string_view b)
     return image;
 }
 
+RasterImage DecodeDib(std::string_view dib)
+{
+    if (dib.size() < 40 || U32(dib, 0) < 40 || U32(dib, 0) > dib.size())
+        Bad("the bitmap header is missing or cut short");
+    std::size_t infoSize = U32(dib, 0);
+    int bits = U16(dib, 14);
+    std::uint32_t compression = U32(dib, 16), used = U32(dib, 32);
+    std::size_t palette = bits <= 8 ? (used ? std::min<std::uint32_t>(used, 256) : 1u << bits) : 0;
+    std::size_t masks = compression == kBitFields && infoSize == 40 ? 12 : 0;
+    std::string file = "BM";
+    Put32(file, static_cast<std::uint32_t>(14 + dib.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<std::uint32_t>(14 + infoSize + masks + 4 * palette));
+    file += dib;
+    return DecodeBitmap(file);
+}
+
 std::string EncodeBitmap(const RasterImage& image)
 {
     std::size_t stride = ((static_cast<std::size_t>(image.Width()) * 24 + 31) / 32) * 4;

@@ -59,7 +59,7 @@ bool Nearer(const IconEntry& a, const IconEntry& than)
 }
 
 // A device-independent bitmap of an icon: the header states twice the height (colour rows, then the
-// transparency mask); a bitmap file header is put in front so that the bitmap reader takes the colours.
+// transparency mask); the colours are read as a bitmap of half that height.
 RasterImage DecodeIconBitmap(std::string_view dib)
 {
     if (dib.size() < 40 || U32(dib, 0) < 40 || U32(dib, 0) > dib.size())
@@ -72,28 +72,20 @@ RasterImage DecodeIconBitmap(std::string_view dib)
     std::uint32_t used = U32(dib, 32);
     std::size_t palette = bits <= 8 ? (used ? used : 1u << bits) : 0;
     bool bitFields = U32(dib, 16) == 3 && infoSize == 40; // three colour masks follow the header
-    std::size_t pixelOffset = 14 + infoSize + 4 * palette + (bitFields ? 12 : 0);
-    std::string file = "BM";
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            file += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    put32(static_cast<std::uint32_t>(14 + dib.size()));
-    put32(0);
-    put32(static_cast<std::uint32_t>(pixelOffset));
-    file += dib;
+    std::size_t pixelStart = infoSize + 4 * palette + (bitFields ? 12 : 0); // in the bitmap
+    std::string colours(dib);
     for (int i = 0; i < 4; ++i) // the colour rows' height
-        file[22 + static_cast<std::size_t>(i)]
+        colours[8 + static_cast<std::size_t>(i)]
             = static_cast<char>((static_cast<std::uint32_t>(height) >> (8 * i)) & 0xFF);
-    RasterImage image = DecodeBitmap(file);
+    RasterImage image = DecodeDib(colours);
 
     std::size_t colourStride = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
-    std::size_t maskStart = pixelOffset - 14 + colourStride * static_cast<std::size_t>(height);
+    std::size_t maskStart = pixelStart + colourStride * static_cast<std::size_t>(height);
     std::size_t maskStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
     bool hasMask = maskStart + maskStride * static_cast<std::size_t>(height) <= dib.size();
     auto storedAlpha = [&](int row, int x) {
         return static_cast<unsigned char>(
-            dib[pixelOffset - 14 + colourStride * static_cast<std::size_t>(row) + 4 * static_cast<std::size_t>(x) + 3]);
+            dib[pixelStart + colourStride * static_cast<std::size_t>(row) + 4 * static_cast<std::size_t>(x) + 3]);
     };
     // 32-bit images carry their own alpha, unless it is zero throughout (older ones rely on the mask).
     bool ownAlpha = false;

@@ -122,6 +122,16 @@ void PlayOne(Canvas& target, const CanvasCommand& c, const Mapping& m)
         TTextOutOptions options { c.Clip ? std::optional<TRect>(m.Rect(*c.Clip)) : std::nullopt, c.RightToLeft,
             advances };
         TPoint at = m.Point(c.Points[0]);
+        if (c.TextAlign & (CanvasCommand::AlignCenter | CanvasCommand::AlignRight)) {
+            int width = 0;
+            for (int advance : advances.empty() ? target.CharAdvances(c.Text) : advances)
+                width += advance;
+            at.X -= c.TextAlign & CanvasCommand::AlignCenter ? width / 2 : width;
+        }
+        if (c.TextAlign & (CanvasCommand::AlignBaseline | CanvasCommand::AlignBottom)) {
+            TFontMetrics metrics = target.FontMetrics();
+            at.Y -= c.TextAlign & CanvasCommand::AlignBaseline ? metrics.Ascent : metrics.Height;
+        }
         target.TextOut(at.X, at.Y, c.Text, options);
         break;
     }

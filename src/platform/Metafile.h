@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qbx {
@@ -39,7 +40,10 @@ struct CanvasCommand
     std::vector<int> Advances;
     std::optional<TRect> Clip;
     bool RightToLeft = false;
-    int Flags = 0;
+    int Flags = 0; // of wrapped text: TTextFlag
+    // Where a TextOut's point lies on its text when not at the top left (Windows metafiles' alignment).
+    enum Align { AlignCenter = 1, AlignRight = 2, AlignBaseline = 4, AlignBottom = 8 };
+    int TextAlign = 0;
     std::shared_ptr<const RasterImage> Picture;
 };
 
@@ -57,6 +61,11 @@ public:
     // Replays every command mapped from the frame onto `dest`; pen widths, font heights and advances scale too.
     void PlayOn(Canvas& target, const TRect& dest) const;
 };
+
+// A Windows metafile (the placeable form) read into a picture whose frame is its bounds at 8 frame units
+// a pixel (96 pixels per inch). Records of state and drawing are converted; a drawing record that is
+// not converted raises EConvertError naming it, rather than leaving a part of the picture out.
+Metafile ReadWindowsMetafile(std::string_view bytes);
 
 // A canvas that records into a Metafile. Text is measured on a canvas given by the owner (it must
 // outlive this one), so that a picture recorded now lays out text as the device it imitates would.

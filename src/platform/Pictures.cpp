@@ -99,8 +99,10 @@ RasterImage DecodePicture(std::string_view bytes)
     case PictureFormat::Icon:
         return DecodeIcon(bytes);
     case PictureFormat::Metafile:
+        throw EConvertError("A Windows metafile is a drawing, not pixels");
     case PictureFormat::EnhancedMetafile:
-        throw EConvertError("Windows metafiles are not drawn; save the picture as a bitmap or a JPEG image");
+        throw EConvertError(
+            "Enhanced metafiles are not drawn; save the picture as a Windows metafile, a bitmap or a JPEG image");
     case PictureFormat::Unknown:
         break;
     }

@@ -55,14 +55,17 @@ std::string EncodeJpeg(const RasterImage& image, int quality = 90);
 // and 32 bits per pixel, bottom-up or top-down, run-length compressed at 4 and 8 bits, with colour masks
 // at 16 and 32; writes 24-bit bottom-up.
 RasterImage DecodeBitmap(std::string_view bytes);
+// A device-independent bitmap (the header, colours and pixels of a bitmap file without its file
+// header), as icons and metafiles hold them.
+RasterImage DecodeDib(std::string_view dib);
 std::string EncodeBitmap(const RasterImage& image);
 
 // Windows icon files: the image nearest 32 x 32 (more colours first), its mask or alpha as the alpha
 // channel. Images stored as PNG are not read.
 RasterImage DecodeIcon(std::string_view bytes);
 
-// Decodes by content; raises EConvertError for bytes of no known format, and for metafiles, which are
-// recognised and measured but not drawn.
+// Decodes by content into pixels; raises EConvertError for bytes of no known format and for
+// metafiles, which are drawings (ReadWindowsMetafile reads the placeable ones).
 RasterImage DecodePicture(std::string_view bytes);
 // The size of a picture in pixels: a metafile's from its header (at 96 pixels per inch), any other
 // by decoding it.

@@ -1,6 +1,7 @@
 // Lines, shapes and pictures: their data models. Drawing arrives with the view drawing sequence.
 #pragma once
 
+#include "platform/Metafile.h"
 #include "platform/Pictures.h"
 #include "views/TqbxView.h"
 
@@ -69,13 +70,13 @@ public:
     std::string GetDescription() const override; // the localized "obPicture"
     void Draw(
         Canvas& canvas, long double scaleX, long double scaleY, long double offsetX, long double offsetY) override;
-    // Loads by the file's extension (.bmp, .jpg, .jpeg); raises EFileError or EConvertError naming the file.
+    // Loads a .bmp, .jpg, .jpeg, .ico or .wmf file; raises EFileError or EConvertError naming the file.
     void LoadFromFile(const std::string& fileName);
     // Loads data recognised by its content, after an optional 8-byte length header; false (and no
     // picture) for data in no known format.
     bool LoadFromData(std::string_view data);
 
-    // The picture's file bytes (a bitmap or a JPEG image); empty when it holds none.
+    // The picture's file bytes (a bitmap, JPEG image, icon or metafile); empty when it holds none.
     const std::string& Picture() const { return picture_; }
     void SetPicture(const std::string& bytes);
     bool PictureChanged = false; // since it was last stored in prepared pages
@@ -90,10 +91,17 @@ public:
     int ImageIndex = -1; // the picture's index in the prepared pages' picture cache
 
 private:
-    const RasterImage* Image(); // the decoded picture, kept until the picture changes; nullptr when none
+    // The decoded picture (pixels, or a metafile's drawing), kept until the picture changes.
+    struct Decoded
+    {
+        std::shared_ptr<const RasterImage> Pixels;
+        std::shared_ptr<const Metafile> Drawing;
+        TPoint Size;
+    };
+    const Decoded* DecodedPicture(); // nullptr when there is no picture
 
     std::string picture_;
-    std::shared_ptr<RasterImage> image_;
+    Decoded decoded_;
     std::string decodedFrom_;
 };
 

@@ -176,19 +176,26 @@ void TqbxShapeView::Draw(
 
 // ---- pictures ----
 
-const RasterImage* TqbxPictureView::Image()
+const TqbxPictureView::Decoded* TqbxPictureView::DecodedPicture()
 {
     if (picture_.empty())
         return nullptr;
-    if (!image_ || decodedFrom_ != picture_) {
+    if (decodedFrom_ != picture_ || (!decoded_.Pixels && !decoded_.Drawing)) {
         try {
-            image_ = std::make_shared<RasterImage>(DecodePicture(picture_));
+            decoded_ = {};
+            if (DetectPictureFormat(picture_) == PictureFormat::Metafile) {
+                decoded_.Drawing = std::make_shared<const Metafile>(ReadWindowsMetafile(picture_));
+                decoded_.Size = PictureSize(picture_);
+            } else {
+                decoded_.Pixels = std::make_shared<const RasterImage>(DecodePicture(picture_));
+                decoded_.Size = { decoded_.Pixels->Width(), decoded_.Pixels->Height() };
+            }
         } catch (const EConvertError& e) { // a damaged picture stops the drawing: say which one
             throw EConvertError(Name().empty() ? e.what() : Name() + ": " + e.what());
         }
         decodedFrom_ = picture_;
     }
-    return image_.get();
+    return &decoded_;
 }
 
 void TqbxPictureView::Draw(
@@ -196,25 +203,25 @@ void TqbxPictureView::Draw(
 {
     BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
     DrawBackground();
-    const RasterImage* image = Image();
-    if (image && !image->IsEmpty()) {
+    const Decoded* picture = DecodedPicture();
+    if (picture && picture->Size.X > 0 && picture->Size.Y > 0) {
         TRect r { FX, FY, FX1, FY1 };
         bool clip = false;
         if (Stretched) {
             if (KeepAspectRatio) {
-                long double kx = static_cast<long double>(FDX) / image->Width();
-                long double ky = static_cast<long double>(FDY) / image->Height();
+                long double kx = static_cast<long double>(FDX) / picture->Size.X;
+                long double ky = static_cast<long double>(FDY) / picture->Size.Y;
                 if (ky > kx)
-                    r.Bottom = r.Top + RoundToInt(image->Height() * kx);
+                    r.Bottom = r.Top + RoundToInt(picture->Size.Y * kx);
                 else
-                    r.Right = r.Left + RoundToInt(image->Width() * ky);
+                    r.Right = r.Left + RoundToInt(picture->Size.X * ky);
                 if (Center) {
                     int dx = (FX1 - r.Right) / 2, dy = (FY1 - r.Bottom) / 2;
                     r = { r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy };
                 }
             }
         } else {
-            int w = RoundToInt(scaleX * image->Width()), h = RoundToInt(scaleY * image->Height());
+            int w = RoundToInt(scaleX * picture->Size.X), h = RoundToInt(scaleY * picture->Size.Y);
             int dx = Center ? (FDX - w) / 2 : 0, dy = Center ? (FDY - h) / 2 : 0;
             r = { FX + dx, FY + dy, FX + dx + w, FY + dy + h };
             clip = true;
@@ -223,7 +230,10 @@ void TqbxPictureView::Draw(
             canvas.SaveClip();
             canvas.IntersectClip({ FX, FY, FX1, FY1 });
         }
-        canvas.DrawImage(r, *image);
+        if (picture->Drawing)
+            picture->Drawing->PlayOn(canvas, r);
+        else
+            canvas.DrawImage(r, *picture->Pixels);
         if (clip)
             canvas.RestoreClip();
     }
@@ -265,12 +275,16 @@ void TqbxPictureView::GetData()
 void TqbxPictureView::LoadFromFile(const std::string& fileName)
 {
     std::string extension = AsciiLower(fileName.substr(std::min(fileName.size(), fileName.find_last_of('.'))));
-    static const char* readable[] = { ".bmp", ".jpg", ".jpeg", ".ico", ".wmf", ".emf" };
+    static const char* readable[] = { ".bmp", ".jpg", ".jpeg", ".ico", ".wmf" };
     if (std::find(std::begin(readable), std::end(readable), extension) == std::end(readable))
-        throw EConvertError("Cannot load picture " + fileName + ": only .bmp, .jpg, .jpeg and .ico files are read");
+        throw EConvertError(
+            "Cannot load picture " + fileName + ": only .bmp, .jpg, .jpeg, .ico and .wmf files are read");
     std::string bytes = ReadWholeFile(fileName);
     try {
-        DecodePicture(bytes);
+        if (DetectPictureFormat(bytes) == PictureFormat::Metafile)
+            ReadWindowsMetafile(bytes);
+        else
+            DecodePicture(bytes);
     } catch (const EConvertError& e) {
         throw EConvertError("Cannot load picture " + fileName + ": " + e.what());
     }

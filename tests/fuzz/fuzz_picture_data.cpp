@@ -1,7 +1,10 @@
-// Fuzz target: any bytes taken as picture data are measured and decoded, or refused with a conversion
-// error; never a crash, a read outside the data or a runaway allocation.
+// Fuzz target: any bytes taken as picture data are measured and decoded (a Windows metafile read and
+// played), or refused with a conversion error; never a crash, a read outside the data or a runaway
+// allocation.
 #include "base/Exceptions.h"
+#include "platform/Metafile.h"
 #include "platform/Pictures.h"
+#include "platform/fake/RecordingCanvas.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } catch (const qbx::EConvertError&) {
     }
     try {
-        qbx::DecodePicture(data);
+        if (qbx::DetectPictureFormat(data) == qbx::PictureFormat::Metafile) {
+            qbx::fake::RecordingCanvas canvas;
+            qbx::ReadWindowsMetafile(data).PlayOn(canvas, { 0, 0, 200, 100 });
+        } else {
+            qbx::DecodePicture(data);
+        }
     } catch (const qbx::EConvertError&) {
     }
     return 0;

@@ -1,6 +1,8 @@
 // Recorded vector pictures play back stretched into another canvas.
 #include "platform/Metafile.h"
 
+#include "base/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/fake/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,43 @@ TEST(Metafile, PlaybackStretchesCoordinatesPensAndText)
     // The recorded advances (5 and 5 in the test font at height 10) are scaled, not measured again.
     EXPECT_EQ(target.Commands()[4].Advances, (std::vector<int> { 10, 10 }));
     EXPECT_EQ(target.Brush.Color, clWhite);
+}
+
+// A placeable Windows metafile (tests/data/pictures/make_shapes_wmf.py) of 2000 x 1000 units at 1000 an
+// inch: a window set on it, pens, brushes and a font made, selected and deleted, a rectangle, an
+// ellipse with a clear brush, a triangle, "Hi" on its baseline, a line.
+TEST(Metafile, WindowsMetafilesPlayTheirRecords)
+{
+    std::string bytes = ReadWholeFile(QBX_TEST_DATA "/pictures/shapes.wmf");
+    Metafile picture = ReadWindowsMetafile(bytes);
+    EXPECT_EQ(picture.Size.Width, 192 * 8);
+    EXPECT_EQ(picture.Size.Height, 96 * 8);
+    fake::RecordingCanvas target;
+    picture.PlayOn(target, { 0, 0, 192, 96 });
+    std::vector<std::string> log = target.Log();
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log[2], "Rectangle 10,10,86,86 pen=0000FF/2/0 brush=FF0000/0");
+    EXPECT_EQ(log[3], "Ellipse 106,10,182,86 pen=0000FF/2/0 brush=000000/1");
+    EXPECT_EQ(log[4], "Polygon 144,19 173,77 115,77 pen=0000FF/2/0 brush=00A000/0");
+    // Baseline at 980 units (94 pixels): the test font's ascent at height 19 is 15.
+    EXPECT_EQ(log[5], "TextOut 12,79 \"Hi\" font=Arial/-19/1/000000");
+    EXPECT_EQ(log[6], "Line 96,91 182,91 pen=0000FF/2/0");
+}
+
+TEST(Metafile, WindowsMetafileRecordsThatAreNotDrawnAreNamed)
+{
+    std::string bytes = ReadWholeFile(QBX_TEST_DATA "/pictures/shapes.wmf");
+    // After the headers: a flood fill (5 words: size, function 0x0419, two words of parameters), the end.
+    std::string floodFill
+        = bytes.substr(0, 40) + std::string("\x05\0\0\0\x19\x04\0\0\0\0", 10) + std::string("\x03\0\0\0\0\0", 6);
+    try {
+        ReadWindowsMetafile(floodFill);
+        ADD_FAILURE() << "a flood fill was left out silently";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Windows metafile: record 0x0419 is not drawn");
+    }
+    EXPECT_THROW(ReadWindowsMetafile(bytes.substr(0, bytes.size() - 10)), EConvertError) << "cut inside a record";
+    EXPECT_THROW(ReadWindowsMetafile(bytes.substr(0, 30)), EConvertError);
 }
 
 } // namespace

@@ -251,9 +251,10 @@ TEST(Pictures, FourBitRunLengthsAreRead)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 6; ++x)
             rows += image.PixelColor(x, y) == clRed ? 'r' : image.PixelColor(x, y) == clBlue ? 'b' : '.';
-    EXPECT_EQ(rows, "......"
-                    "..rbr."
-                    "rrrrrb");
+    EXPECT_EQ(rows,
+        "......"
+        "..rbr."
+        "rrrrrb");
     EXPECT_THROW(DecodeBitmap(b.substr(0, b.size() - 8)), EConvertError) << "cut inside the codes";
 }
 
@@ -313,7 +314,7 @@ TEST(Pictures, ContentIsRecognisedInOrderAndMetafilesAreMeasured)
     EXPECT_EQ(PictureSize(placeable), (TPoint { 96, 48 }));
     EXPECT_EQ(PictureSize(enhanced), (TPoint { 192, 96 }));
     EXPECT_EQ(PictureSize(EncodeBitmap(Quadrants())), (TPoint { 16, 8 }));
-    EXPECT_THROW(DecodePicture(placeable), EConvertError) << "metafiles are measured, not drawn";
+    EXPECT_THROW(DecodePicture(placeable), EConvertError) << "a metafile is a drawing, not pixels";
     EXPECT_STREQ(PictureClassName(PictureFormat::Icon), "TIcon");
     EXPECT_STREQ(PictureClassName(PictureFormat::EnhancedMetafile), "TMetafile");
 }

@@ -166,24 +166,29 @@ TEST(PictureView, RecognisesContentBehindALengthHeader)
     }
 }
 
-TEST(PictureView, MetafilesAreRecognisedAndSizedButSayTheyAreNotDrawn)
+TEST(PictureView, WindowsMetafilesAreSizedAndDrawnEnhancedOnesSayTheyAreNot)
 {
-    // A placeable metafile's header: bounds 0, 0, 720, 360 at 1440 units an inch, and no records.
-    std::string placeable = "\xD7\xCD\xC6\x9A";
-    for (int v : { 0, 0, 0, 720, 360, 1440, 0, 0, 0 })
-        placeable += { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) };
     TqbxPictureView picture;
     picture.SetName("Chart");
     picture.AutoSize = true;
-    ASSERT_TRUE(picture.LoadFromData(placeable));
-    EXPECT_EQ(picture.Width(), 48);
-    EXPECT_EQ(picture.Height(), 24);
-    QtCanvas canvas(60, 30);
+    picture.LoadFromFile(QBX_TEST_DATA "/pictures/shapes.wmf");
+    EXPECT_EQ(picture.Width(), 192);
+    EXPECT_EQ(picture.Height(), 96);
+    QtCanvas canvas(192, 96);
+    picture.Draw(canvas, 1, 1, 0, 0);
+    RasterImage drawn = canvas.Snapshot();
+    EXPECT_EQ(drawn.PixelColor(40, 40), clBlue) << "the rectangle's brush";
+    EXPECT_EQ(drawn.PixelColor(144, 60), RGBColor(0, 160, 0)) << "the triangle";
+    EXPECT_EQ(drawn.PixelColor(144, 14), kWhite) << "inside the ellipse, whose brush is clear";
+    EXPECT_EQ(drawn.PixelColor(10, 50), clRed) << "the rectangle's 2-pixel pen";
+
+    std::string enhanced = std::string("\1\0\0\0", 4) + std::string(36, '\0') + " EMF" + std::string(56, '\0');
+    ASSERT_TRUE(picture.LoadFromData(enhanced));
     try {
         picture.Draw(canvas, 1, 1, 0, 0);
-        ADD_FAILURE() << "a metafile drew";
+        ADD_FAILURE() << "an enhanced metafile drew";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Chart: Windows metafiles are not drawn", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Chart: Enhanced metafiles are not drawn", 0), 0u) << e.what();
     }
 }
 
