@@ -154,14 +154,11 @@ void DecodeRows(std::string_view b, const BitmapHeader& h, RasterImage& image)
 
 // Run-length compressed rows (8 or 4 bits a pixel), bottom-up: a count and a colour repeat it; a zero
 // count escapes to the end of a row (0), of the picture (1), a move (2) or a run of literal pixels
-// (3 and more, padded to a 16-bit boundary). Pixels no code reaches keep the first palette colour.
+// (3 and more, padded to a 16-bit boundary). Pixels no code reaches keep the first palette colour, which
+// the image is filled with.
 void DecodeRunLengths(std::string_view b, const BitmapHeader& h, RasterImage& image)
 {
     bool nibbles = h.Compression == kRle4;
-    std::uint32_t background = PaletteColour(b, h, 0);
-    for (int y = 0; y < h.Height; ++y)
-        for (int x = 0; x < h.Width; ++x)
-            image.SetPixel(x, y, background);
     std::size_t at = h.PixelOffset;
     int x = 0, row = 0;
     auto next = [&]() -> int {
@@ -204,11 +201,19 @@ void DecodeRunLengths(std::string_view b, const BitmapHeader& h, RasterImage& im
 RasterImage DecodeBitmap(std::string_view b)
 {
     BitmapHeader h = ReadHeader(b);
-    RasterImage image(h.Width, h.Height);
-    if (h.Compression == kRle8 || h.Compression == kRle4)
+    if (h.Compression == kRle8 || h.Compression == kRle4) {
+        // A few bytes of codes may claim a vast picture; beyond 16 million pixels the codes must be at
+        // least a 512th of the pixels, as any picture worth the size would be.
+        std::size_t pixels = static_cast<std::size_t>(h.Width) * static_cast<std::size_t>(h.Height);
+        if (pixels > (std::size_t { 1 } << 24) && pixels / 512 > b.size())
+            Bad("a compressed picture of " + std::to_string(h.Width) + " x " + std::to_string(h.Height) + " pixels in "
+                + std::to_string(b.size()) + " bytes");
+        RasterImage image(h.Width, h.Height, PaletteColour(b, h, 0));
         DecodeRunLengths(b, h, image);
-    else
-        DecodeRows(b, h, image);
+        return image;
+    }
+    RasterImage image(h.Width, h.Height);
+    DecodeRows(b, h, image);
     return image;
 }
 

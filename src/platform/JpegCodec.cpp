@@ -64,9 +64,15 @@ RasterImage DecodeJpeg(std::string_view bytes)
     // come out as CMYK and are converted below.
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // libjpeg fills what a cut file lacks, so a few bytes could claim a vast picture: beyond 16 million
+    // pixels the data must be at least a 512th of the pixels (even a blank picture needs more).
+    unsigned long long pixels = static_cast<unsigned long long>(info.image_width) * info.image_height;
+    if (pixels > (1ULL << 28) || (pixels > (1ULL << 24) && pixels / 512 > bytes.size())) {
+        std::string size = std::to_string(info.image_width) + " x " + std::to_string(info.image_height);
+        jpeg_destroy_decompress(&info);
+        throw EConvertError("Invalid JPEG image: " + size + " pixels in " + std::to_string(bytes.size()) + " bytes");
+    }
     jpeg_start_decompress(&info);
-    if (static_cast<unsigned long long>(info.output_width) * info.output_height > (1ULL << 28))
-        ERREXIT(&info, JERR_IMAGE_TOO_BIG);
     image = new RasterImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     row = static_cast<JSAMPLE*>(std::malloc(info.output_width * static_cast<unsigned>(info.output_components)));
     while (info.output_scanline < info.output_height) {

@@ -330,6 +330,27 @@ TEST(Pictures, BadDataFailsCleanly)
     huge[18] = '\xFF'; // width far beyond the pixel data
     huge[19] = '\x7F';
     EXPECT_THROW(DecodeBitmap(huge), EConvertError);
+    // Tiny data claiming a vast picture (8192 x 4096): run-length codes that end at once, and a JPEG
+    // image cut after its header.
+    std::string vast = EncodeBitmap(Quadrants()).substr(0, 54) + std::string(8, '\0') + std::string("\0\1", 2);
+    vast.replace(18, 8, std::string("\0\x20\0\0\0\x10\0\0", 8));
+    vast[28] = 8;
+    vast[30] = 1;
+    vast[46] = 2;
+    vast.replace(10, 4, std::string("\x3E\0\0\0", 4));
+    std::string vastJpeg = EncodeJpeg(Quadrants());
+    std::size_t frame = vastJpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    vastJpeg.replace(frame + 5, 4, std::string("\x10\0\x20\0", 4)); // height 4096, width 8192
+    for (const std::string& bytes : { vast, vastJpeg }) {
+        try {
+            DecodePicture(bytes);
+            ADD_FAILURE() << "a vast picture of few bytes was decoded";
+        } catch (const EConvertError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find("8192 x 4096 pixels in"), std::string::npos) << message;
+        }
+    }
     std::string lowest = EncodeBitmap(Quadrants());
     lowest.replace(22, 4, std::string("\0\0\0\x80", 4)); // the lowest height: top-down rows beyond any size
     EXPECT_THROW(DecodeBitmap(lowest), EConvertError);
