@@ -1,5 +1,6 @@
 // Windows bitmap (BMP) files read and written without any library.
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 #include "platform/Pictures.h"
 
 #include <algorithm>
@@ -7,30 +8,6 @@
 
 namespace qbx {
 namespace {
-
-std::uint32_t U32(std::string_view b, std::size_t at)
-{
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8
-        | static_cast<unsigned char>(b[at + 2]) << 16
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-std::uint16_t U16(std::string_view b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-void Put32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-void Put16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
 
 [[noreturn]] void Bad(const std::string& what)
 {
@@ -53,16 +30,16 @@ BitmapHeader ReadHeader(std::string_view b)
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
         Bad("the data is too short or lacks the BM signature");
     BitmapHeader h;
-    h.PixelOffset = U32(b, 10);
-    h.InfoSize = U32(b, 14);
+    h.PixelOffset = ReadLE32(b, 10);
+    h.InfoSize = ReadLE32(b, 14);
     if (h.InfoSize < 40 || 14 + h.InfoSize > b.size())
         Bad("unsupported header size " + std::to_string(h.InfoSize));
-    h.Width = static_cast<std::int32_t>(U32(b, 18));
-    long long height = static_cast<std::int32_t>(U32(b, 22)); // negative for top-down rows
+    h.Width = static_cast<std::int32_t>(ReadLE32(b, 18));
+    long long height = static_cast<std::int32_t>(ReadLE32(b, 22)); // negative for top-down rows
     h.TopDown = height < 0;
     h.Height = static_cast<int>(std::min(height < 0 ? -height : height, 1LL << 30));
-    h.Bits = U16(b, 28);
-    h.Compression = U32(b, 30);
+    h.Bits = ReadLE16(b, 28);
+    h.Compression = ReadLE32(b, 30);
     if (h.Bits != 1 && h.Bits != 4 && h.Bits != 8 && h.Bits != 16 && h.Bits != 24 && h.Bits != 32)
         Bad(std::to_string(h.Bits) + " bits per pixel are not supported");
     bool known = h.Compression == kRgb || (h.Compression == kRle8 && h.Bits == 8)
@@ -80,13 +57,13 @@ BitmapHeader ReadHeader(std::string_view b)
         if (54 + 12 > b.size())
             Bad("the colour masks do not fit in the data");
         for (int i = 0; i < 3; ++i)
-            h.Masks[i] = U32(b, 54 + 4 * static_cast<std::size_t>(i));
+            h.Masks[i] = ReadLE32(b, 54 + 4 * static_cast<std::size_t>(i));
     } else if (h.Bits == 16) {
         h.Masks[0] = 0x7C00, h.Masks[1] = 0x03E0, h.Masks[2] = 0x001F;
     } else if (h.Bits == 32) {
         h.Masks[0] = 0xFF0000, h.Masks[1] = 0xFF00, h.Masks[2] = 0xFF;
     }
-    std::uint32_t used = U32(b, 46);
+    std::uint32_t used = ReadLE32(b, 46);
     h.PaletteCount = h.Bits <= 8 ? (used ? static_cast<int>(used) : 1 << h.Bits) : 0;
     if (h.PaletteCount > 256 || palette + 4 * static_cast<std::size_t>(h.PaletteCount) > b.size())
         Bad("the palette does not fit in the data");
@@ -139,9 +116,9 @@ void DecodeRows(std::string_view b, const BitmapHeader& h, RasterImage& image)
                 argb = 0xFF000000u | static_cast<unsigned char>(b[p + 2]) << 16
                     | static_cast<unsigned char>(b[p + 1]) << 8 | static_cast<unsigned char>(b[p]);
             } else if (h.Bits == 16) {
-                argb = MaskedColour(U16(b, start + static_cast<std::size_t>(x) * 2), h);
+                argb = MaskedColour(ReadLE16(b, start + static_cast<std::size_t>(x) * 2), h);
             } else if (h.Bits == 32) {
-                argb = MaskedColour(U32(b, start + static_cast<std::size_t>(x) * 4), h);
+                argb = MaskedColour(ReadLE32(b, start + static_cast<std::size_t>(x) * 4), h);
             } else {
                 std::size_t bit = static_cast<std::size_t>(x) * h.Bits;
                 int byte = static_cast<unsigned char>(b[start + bit / 8]);
@@ -219,17 +196,17 @@ RasterImage DecodeBitmap(std::string_view b)
 
 RasterImage DecodeDib(std::string_view dib)
 {
-    if (dib.size() < 40 || U32(dib, 0) < 40 || U32(dib, 0) > dib.size())
+    if (dib.size() < 40 || ReadLE32(dib, 0) < 40 || ReadLE32(dib, 0) > dib.size())
         Bad("the bitmap header is missing or cut short");
-    std::size_t infoSize = U32(dib, 0);
-    int bits = U16(dib, 14);
-    std::uint32_t compression = U32(dib, 16), used = U32(dib, 32);
+    std::size_t infoSize = ReadLE32(dib, 0);
+    int bits = ReadLE16(dib, 14);
+    std::uint32_t compression = ReadLE32(dib, 16), used = ReadLE32(dib, 32);
     std::size_t palette = bits <= 8 ? (used ? std::min<std::uint32_t>(used, 256) : 1u << bits) : 0;
     std::size_t masks = compression == kBitFields && infoSize == 40 ? 12 : 0;
     std::string file = "BM";
-    Put32(file, static_cast<std::uint32_t>(14 + dib.size()));
-    Put32(file, 0);
-    Put32(file, static_cast<std::uint32_t>(14 + infoSize + masks + 4 * palette));
+    AppendLE(file, static_cast<std::uint32_t>(14 + dib.size()), 4);
+    AppendLE(file, 0, 4);
+    AppendLE(file, static_cast<std::uint32_t>(14 + infoSize + masks + 4 * palette), 4);
     file += dib;
     return DecodeBitmap(file);
 }
@@ -241,20 +218,20 @@ std::string EncodeBitmap(const RasterImage& image)
     std::string out;
     out.reserve(54 + pixelBytes);
     out += "BM";
-    Put32(out, static_cast<std::uint32_t>(54 + pixelBytes));
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(image.Width()));
-    Put32(out, static_cast<std::uint32_t>(image.Height()));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(pixelBytes));
-    Put32(out, 3780); // 96 dpi in pixels per metre
-    Put32(out, 3780);
-    Put32(out, 0);
-    Put32(out, 0);
+    AppendLE(out, static_cast<std::uint32_t>(54 + pixelBytes), 4);
+    AppendLE(out, 0, 4);
+    AppendLE(out, 54, 4);
+    AppendLE(out, 40, 4);
+    AppendLE(out, static_cast<std::uint32_t>(image.Width()), 4);
+    AppendLE(out, static_cast<std::uint32_t>(image.Height()), 4);
+    AppendLE(out, 1, 2);
+    AppendLE(out, 24, 2);
+    AppendLE(out, 0, 4);
+    AppendLE(out, static_cast<std::uint32_t>(pixelBytes), 4);
+    AppendLE(out, 3780, 4); // 96 dpi in pixels per metre
+    AppendLE(out, 3780, 4);
+    AppendLE(out, 0, 4);
+    AppendLE(out, 0, 4);
     for (int y = image.Height() - 1; y >= 0; --y) {
         std::size_t rowStart = out.size();
         for (int x = 0; x < image.Width(); ++x) {

@@ -1,24 +1,13 @@
 // Windows icon (ICO) files read without any library: the image nearest the standard icon size, with
 // its transparency.
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 #include "platform/Pictures.h"
 
 #include <cstdlib>
 
 namespace qbx {
 namespace {
-
-std::uint32_t U32(std::string_view b, std::size_t at)
-{
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8
-        | static_cast<unsigned char>(b[at + 2]) << 16
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-std::uint16_t U16(std::string_view b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
 
 [[noreturn]] void Bad(const std::string& what)
 {
@@ -43,8 +32,8 @@ IconEntry ReadEntry(std::string_view b, int index)
     int width = static_cast<unsigned char>(b[at]) ? static_cast<unsigned char>(b[at]) : 256;
     int height = static_cast<unsigned char>(b[at + 1]) ? static_cast<unsigned char>(b[at + 1]) : 256;
     entry.Size = std::max(width, height);
-    entry.Bits = U16(b, at + 6);
-    std::uint32_t length = U32(b, at + 8), offset = U32(b, at + 12);
+    entry.Bits = ReadLE16(b, at + 6);
+    std::uint32_t length = ReadLE32(b, at + 8), offset = ReadLE32(b, at + 12);
     if (offset > b.size() || length > b.size() - offset)
         Bad("image " + std::to_string(index + 1) + " lies outside the data");
     entry.Data = b.substr(offset, length);
@@ -62,16 +51,16 @@ bool Nearer(const IconEntry& a, const IconEntry& than)
 // transparency mask); the colours are read as a bitmap of half that height.
 RasterImage DecodeIconBitmap(std::string_view dib)
 {
-    if (dib.size() < 40 || U32(dib, 0) < 40 || U32(dib, 0) > dib.size())
+    if (dib.size() < 40 || ReadLE32(dib, 0) < 40 || ReadLE32(dib, 0) > dib.size())
         Bad("an image has no bitmap header");
-    std::size_t infoSize = U32(dib, 0);
-    int width = static_cast<std::int32_t>(U32(dib, 4)), height = static_cast<std::int32_t>(U32(dib, 8)) / 2;
-    int bits = U16(dib, 14);
+    std::size_t infoSize = ReadLE32(dib, 0);
+    int width = static_cast<std::int32_t>(ReadLE32(dib, 4)), height = static_cast<std::int32_t>(ReadLE32(dib, 8)) / 2;
+    int bits = ReadLE16(dib, 14);
     if (width <= 0 || height <= 0)
         Bad("an image measures " + std::to_string(width) + " x " + std::to_string(height));
-    std::uint32_t used = U32(dib, 32);
+    std::uint32_t used = ReadLE32(dib, 32);
     std::size_t palette = bits <= 8 ? (used ? used : 1u << bits) : 0;
-    bool bitFields = U32(dib, 16) == 3 && infoSize == 40; // three colour masks follow the header
+    bool bitFields = ReadLE32(dib, 16) == 3 && infoSize == 40; // three colour masks follow the header
     std::size_t pixelStart = infoSize + 4 * palette + (bitFields ? 12 : 0); // in the bitmap
     std::string colours(dib);
     for (int i = 0; i < 4; ++i) // the colour rows' height
@@ -113,9 +102,9 @@ RasterImage DecodeIconBitmap(std::string_view dib)
 
 RasterImage DecodeIcon(std::string_view b)
 {
-    if (b.size() < 6 || U16(b, 0) != 0 || U16(b, 2) > 1)
+    if (b.size() < 6 || ReadLE16(b, 0) != 0 || ReadLE16(b, 2) > 1)
         Bad("the data lacks the icon header");
-    int count = U16(b, 4);
+    int count = ReadLE16(b, 4);
     if (count == 0)
         Bad("it holds no image");
     if (6 + 16 * static_cast<std::size_t>(count) > b.size())

@@ -2,6 +2,7 @@
 #include "platform/Pictures.h"
 
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 
 #include <cstdlib>
 
@@ -24,18 +25,6 @@ TColor RasterImage::PixelColor(int x, int y) const
 
 namespace {
 
-std::uint32_t U32(std::string_view b, std::size_t at)
-{
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8
-        | static_cast<unsigned char>(b[at + 2]) << 16
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-std::uint16_t U16(std::string_view b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
 constexpr std::uint32_t kPlaceableMetafileKey = 0x9AC6CDD7;
 
 // A placeable metafile states its bounds in logical units and how many of them make an inch; an
@@ -46,11 +35,12 @@ TPoint MetafileSize(std::string_view b, PictureFormat format)
         return perInch > 0 ? static_cast<int>((std::abs(extent) * 96 + perInch / 2) / perInch) : 0;
     };
     if (format == PictureFormat::Metafile) {
-        auto coordinate = [&](std::size_t at) { return static_cast<std::int16_t>(U16(b, at)); };
-        return { scaled(coordinate(10) - coordinate(6), U16(b, 14)),
-            scaled(coordinate(12) - coordinate(8), U16(b, 14)) };
+        auto coordinate = [&](std::size_t at) { return static_cast<std::int16_t>(ReadLE16(b, at)); };
+        return { scaled(coordinate(10) - coordinate(6), ReadLE16(b, 14)),
+            scaled(coordinate(12) - coordinate(8), ReadLE16(b, 14)) };
     }
-    auto coordinate = [&](std::size_t at) { return static_cast<long long>(static_cast<std::int32_t>(U32(b, at))); };
+    auto coordinate
+        = [&](std::size_t at) { return static_cast<long long>(static_cast<std::int32_t>(ReadLE32(b, at))); };
     return { scaled(coordinate(32) - coordinate(24), 2540), scaled(coordinate(36) - coordinate(28), 2540) };
 }
 
@@ -63,11 +53,11 @@ PictureFormat DetectPictureFormat(std::string_view bytes)
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
         && static_cast<unsigned char>(bytes[1]) == 0xD8)
         return PictureFormat::Jpeg;
-    if (bytes.size() >= 22 && U32(bytes, 0) == kPlaceableMetafileKey)
+    if (bytes.size() >= 22 && ReadLE32(bytes, 0) == kPlaceableMetafileKey)
         return PictureFormat::Metafile;
     if (bytes.size() >= 100 && bytes.substr(40, 4) == " EMF")
         return PictureFormat::EnhancedMetafile;
-    if (bytes.size() >= 6 && U16(bytes, 2) < 2)
+    if (bytes.size() >= 6 && ReadLE16(bytes, 2) < 2)
         return PictureFormat::Icon;
     return PictureFormat::Unknown;
 }

@@ -2,6 +2,7 @@
 // records (objects, window, colours, alignment, saved states) is followed, and each drawing record
 // becomes a canvas command in the picture's frame.
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 #include "base/Rounding.h"
 #include "platform/Metafile.h"
 #include "platform/Pictures.h"
@@ -35,8 +36,7 @@ public:
     {
         if (2 * index + 2 > data_.size())
             Bad("record " + Name() + " is cut short");
-        return static_cast<std::uint16_t>(
-            static_cast<unsigned char>(data_[2 * index]) | static_cast<unsigned char>(data_[2 * index + 1]) << 8);
+        return ReadLE16(data_, 2 * index);
     }
     int Int(std::size_t index) const { return static_cast<std::int16_t>(Word(index)); }
     std::uint32_t Colour(std::size_t index) const

@@ -1,5 +1,6 @@
 // Drawing lines with their arrow heads, the seven shapes, and pictures.
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 #include "base/Rounding.h"
 #include "base/Unicode.h"
 #include "platform/Files.h"
@@ -242,12 +243,8 @@ void TqbxPictureView::Draw(
 
 bool TqbxPictureView::LoadFromData(std::string_view data)
 {
-    auto word = [&](std::size_t at) {
-        return static_cast<unsigned>(
-            static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8);
-    };
     // An 8-byte header of the words 1 and 256 and the length of what follows is skipped.
-    if (data.size() >= 8 && word(0) == 1 && word(2) == 256 && (word(4) | word(6) << 16) == data.size() - 8)
+    if (data.size() >= 8 && ReadLE16(data, 0) == 1 && ReadLE16(data, 2) == 256 && ReadLE32(data, 4) == data.size() - 8)
         data.remove_prefix(8);
     if (DetectPictureFormat(data) == PictureFormat::Unknown) {
         SetPicture({});

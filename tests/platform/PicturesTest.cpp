@@ -2,6 +2,7 @@
 #include "platform/Pictures.h"
 
 #include "base/Exceptions.h"
+#include "base/LittleEndian.h"
 #include "platform/Files.h"
 
 #include <cstdio>
@@ -121,12 +122,6 @@ TEST(Pictures, CmykJpegFilesAreReadAsRgb)
     EXPECT_GT(RedOf(white) + GreenOf(white) + BlueOf(white), 3 * 240);
 }
 
-void Put(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // One icon image as an icon file stores it: a bitmap header stating twice the height, the colour rows
 // bottom-up (24 or 32 bits a pixel), then the 1-bit mask rows.
 struct IconImage
@@ -141,39 +136,39 @@ std::string IconFile(const std::vector<IconImage>& images)
     std::vector<std::string> dibs;
     for (const IconImage& image : images) {
         std::string dib;
-        Put(dib, 40, 4);
-        Put(dib, static_cast<std::uint32_t>(image.Size), 4);
-        Put(dib, static_cast<std::uint32_t>(2 * image.Size), 4);
-        Put(dib, 1, 2);
-        Put(dib, static_cast<std::uint32_t>(image.Bits), 2);
+        AppendLE(dib, 40, 4);
+        AppendLE(dib, static_cast<std::uint32_t>(image.Size), 4);
+        AppendLE(dib, static_cast<std::uint32_t>(2 * image.Size), 4);
+        AppendLE(dib, 1, 2);
+        AppendLE(dib, static_cast<std::uint32_t>(image.Bits), 2);
         dib.append(24, '\0');
         for (int y = image.Size - 1; y >= 0; --y) {
             std::size_t start = dib.size();
             for (int x = 0; x < image.Size; ++x)
-                Put(dib, image.Argb(x, y), image.Bits / 8);
+                AppendLE(dib, image.Argb(x, y), image.Bits / 8);
             dib.append((4 - (dib.size() - start) % 4) % 4, '\0');
         }
         for (int y = image.Size - 1; y >= 0; --y) {
             std::uint32_t row = 0;
             for (int x = 0; x < image.Size; ++x)
                 row |= image.Masked(x, y) ? 0x80u >> x : 0;
-            Put(dib, row, 4);
+            AppendLE(dib, row, 4);
         }
         dibs.push_back(dib);
     }
     std::string file;
-    Put(file, 0, 2);
-    Put(file, 1, 2);
-    Put(file, static_cast<std::uint32_t>(images.size()), 2);
+    AppendLE(file, 0, 2);
+    AppendLE(file, 1, 2);
+    AppendLE(file, static_cast<std::uint32_t>(images.size()), 2);
     std::size_t offset = 6 + 16 * images.size();
     for (std::size_t i = 0; i < images.size(); ++i) {
-        Put(file, static_cast<std::uint32_t>(images[i].Size), 1);
-        Put(file, static_cast<std::uint32_t>(images[i].Size), 1);
-        Put(file, 0, 2);
-        Put(file, 1, 2);
-        Put(file, static_cast<std::uint32_t>(images[i].Bits), 2);
-        Put(file, static_cast<std::uint32_t>(dibs[i].size()), 4);
-        Put(file, static_cast<std::uint32_t>(offset), 4);
+        AppendLE(file, static_cast<std::uint32_t>(images[i].Size), 1);
+        AppendLE(file, static_cast<std::uint32_t>(images[i].Size), 1);
+        AppendLE(file, 0, 2);
+        AppendLE(file, 1, 2);
+        AppendLE(file, static_cast<std::uint32_t>(images[i].Bits), 2);
+        AppendLE(file, static_cast<std::uint32_t>(dibs[i].size()), 4);
+        AppendLE(file, static_cast<std::uint32_t>(offset), 4);
         offset += dibs[i].size();
     }
     for (const std::string& dib : dibs)
@@ -236,15 +231,15 @@ TEST(Pictures, FourBitRunLengthsAreRead)
     std::string b = "BM";
     std::string codes = std::string("\x05\x11\x01\x20\x00\x00", 6) + std::string("\x00\x02\x02\x00", 4)
         + std::string("\x00\x03\x12\x10\x00\x00\x00\x01", 8);
-    Put(b, static_cast<std::uint32_t>(14 + 40 + 12 + codes.size()), 4);
-    Put(b, 0, 4);
-    Put(b, 14 + 40 + 12, 4);
+    AppendLE(b, static_cast<std::uint32_t>(14 + 40 + 12 + codes.size()), 4);
+    AppendLE(b, 0, 4);
+    AppendLE(b, 14 + 40 + 12, 4);
     for (std::uint32_t v : { 40u, 6u, 3u })
-        Put(b, v, 4);
-    Put(b, 1, 2);
-    Put(b, 4, 2);
+        AppendLE(b, v, 4);
+    AppendLE(b, 1, 2);
+    AppendLE(b, 4, 2);
     for (std::uint32_t v : { 2u, static_cast<std::uint32_t>(codes.size()), 0u, 0u, 3u, 0u })
-        Put(b, v, 4);
+        AppendLE(b, v, 4);
     b += std::string("\0\0\0\0\0\0\xFF\0\xFF\0\0\0", 12) + codes;
     RasterImage image = DecodeBitmap(b);
     std::string rows;
@@ -277,18 +272,18 @@ TEST(Pictures, IconFilesOfAnotherProgramAreRead)
 TEST(Pictures, ContentIsRecognisedInOrderAndMetafilesAreMeasured)
 {
     std::string placeable;
-    Put(placeable, 0x9AC6CDD7, 4);
-    Put(placeable, 0, 2);
+    AppendLE(placeable, 0x9AC6CDD7, 4);
+    AppendLE(placeable, 0, 2);
     for (std::uint32_t v : { 0xFFF6u, 0u, 1430u, 720u }) // bounds -10, 0, 1430, 720 at 1440 units an inch
-        Put(placeable, v, 2);
-    Put(placeable, 1440, 2);
+        AppendLE(placeable, v, 2);
+    AppendLE(placeable, 1440, 2);
     placeable.append(6, '\0');
     std::string enhanced;
-    Put(enhanced, 1, 4);
-    Put(enhanced, 100, 4);
+    AppendLE(enhanced, 1, 4);
+    AppendLE(enhanced, 100, 4);
     enhanced.append(16, '\0');
     for (std::uint32_t v : { 0u, 0u, 5080u, 2540u }) // frame 50.8 x 25.4 mm
-        Put(enhanced, v, 4);
+        AppendLE(enhanced, v, 4);
     enhanced += " EMF";
     enhanced.append(56, '\0');
 
