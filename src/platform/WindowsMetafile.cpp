@@ -7,6 +7,7 @@
 #include "platform/Metafile.h"
 #include "platform/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,6 +17,43 @@ namespace qbx {
 namespace {
 
 constexpr int kFrameUnitsPerPixel = 8;
+
+// The record functions converted or followed.
+enum WmfFunction : int {
+    SaveDC = 0x001E,
+    SetBkMode = 0x0102,
+    RestoreDC = 0x0127,
+    SelectObjectRecord = 0x012D,
+    SetTextAlign = 0x012E,
+    CreateDibPatternBrush = 0x0142,
+    DeleteObject = 0x01F0,
+    CreatePatternBrush = 0x01F9,
+    CreatePalette = 0x00F7,
+    SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B,
+    SetWindowExt = 0x020C,
+    LineTo = 0x0213,
+    MoveTo = 0x0214,
+    CreatePen = 0x02FA,
+    CreateFont = 0x02FB,
+    CreateBrush = 0x02FC,
+    PolygonRecord = 0x0324,
+    PolylineRecord = 0x0325,
+    IntersectClipRect = 0x0416,
+    EllipseRecord = 0x0418,
+    RectangleRecord = 0x041B,
+    TextOutRecord = 0x0521,
+    PolyPolygon = 0x0538,
+    RoundRectRecord = 0x061C,
+    CreateRegion = 0x06FF,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    DibBitBlt = 0x0940,
+    ExtTextOut = 0x0A32,
+    DibStretchBlt = 0x0B41,
+    StretchDib = 0x0F43,
+};
 
 [[noreturn]] void Bad(const std::string& what)
 {
@@ -112,6 +150,9 @@ private:
     TRect MapRect(const Params& p, std::size_t at) const; // bottom, right, top, left at `at`
     CanvasCommand& Emit(CanvasCommand::Kind kind);
     void Record(int function, const Params& p);
+    bool StateRecord(int function, const Params& p);
+    bool ShapeRecord(int function, const Params& p);
+    bool TextOrPictureRecord(int function, const Params& p);
     void CreateObject(const GdiObject& object);
     void SelectObject(int index);
     void Polygons(const Params& p, bool filled);
@@ -280,7 +321,7 @@ void WmfReader::ArcFigure(int function, const Params& p)
     double from = std::atan2(cy - start.Y, start.X - cx), to = std::atan2(cy - end.Y, end.X - cx);
     if (to <= from)
         to += 2 * std::numbers::pi;
-    bool pie = function == 0x081A, chord = function == 0x0830;
+    bool pie = function == Pie, chord = function == Chord;
     CanvasCommand& c = Emit(pie || chord ? CanvasCommand::Polygon : CanvasCommand::Polyline);
     int steps = std::max(2, static_cast<int>(std::ceil((to - from) / (2 * std::numbers::pi) * 64)));
     for (int i = 0; i <= steps; ++i) {
@@ -300,52 +341,53 @@ void WmfReader::Picture(const Params& p, std::size_t destAt, std::size_t dibAt)
     c.Picture = std::make_shared<const RasterImage>(DecodeDib(p.Bytes(dibAt, p.Size() - 2 * dibAt)));
 }
 
-void WmfReader::Record(int function, const Params& p)
+// Records of the drawing state: the window, colours, modes, objects, saved states and clipping.
+bool WmfReader::StateRecord(int function, const Params& p)
 {
     switch (function) {
-    case 0x020B:
+    case SetWindowOrg:
         state_.WindowOrigin = { p.Int(1), p.Int(0) };
-        break;
-    case 0x020C:
+        return true;
+    case SetWindowExt:
         state_.WindowExtent = { p.Int(1), p.Int(0) };
-        break;
-    case 0x0209:
+        return true;
+    case SetTextColor:
         state_.TextColour = p.Colour(0);
-        break;
-    case 0x0102:
+        return true;
+    case SetBkMode:
         state_.BkMode = p.Word(0) == 1 ? bkTransparent : bkOpaque;
-        break;
-    case 0x012E:
+        return true;
+    case SetTextAlign:
         state_.TextAlign = p.Word(0);
-        break;
-    case 0x02FA:
+        return true;
+    case CreatePen:
         CreateObject(PenObject(p));
-        break;
-    case 0x02FC:
+        return true;
+    case CreateBrush:
         CreateObject(BrushObject(p));
-        break;
-    case 0x02FB:
+        return true;
+    case CreateFont:
         CreateObject(FontObject(p));
-        break;
-    case 0x00F7:
-    case 0x01F9:
-    case 0x0142:
-    case 0x06FF:
-        CreateObject(GdiObject(GdiObject::Other));
-        break;
-    case 0x012D:
+        return true;
+    case CreatePalette:
+    case CreatePatternBrush:
+    case CreateDibPatternBrush:
+    case CreateRegion:
+        CreateObject(GdiObject(GdiObject::Other)); // taking their slot in the object table
+        return true;
+    case SelectObjectRecord:
         SelectObject(p.Word(0));
-        break;
-    case 0x01F0:
+        return true;
+    case DeleteObject:
         if (p.Word(0) < objects_.size())
             objects_[p.Word(0)] = GdiObject();
-        break;
-    case 0x001E: // the clip region is saved and restored with the state
+        return true;
+    case SaveDC: // the clip region is saved and restored with the state
         saved_.push_back(state_);
         Emit(CanvasCommand::SaveClip);
-        break;
-    case 0x0127: {
-        int which = p.Int(0);
+        return true;
+    case RestoreDC: {
+        int which = p.Int(0); // negative: relative to the latest
         std::size_t keep = which < 0
             ? saved_.size() - std::min<std::size_t>(saved_.size(), static_cast<std::size_t>(-which))
             : static_cast<std::size_t>(std::max(which - 1, 0));
@@ -353,96 +395,102 @@ void WmfReader::Record(int function, const Params& p)
             state_ = saved_.back();
             Emit(CanvasCommand::RestoreClip);
         }
-        break;
+        return true;
     }
-    case 0x0416:
+    case IntersectClipRect:
         Emit(CanvasCommand::IntersectClip).Rect = MapRect(p, 0);
-        break;
-    case 0x0214:
+        return true;
+    case MoveTo:
         state_.Position = { p.Int(1), p.Int(0) };
-        break;
-    case 0x0213: {
+        return true;
+    }
+    // Map mode (the window maps), raster operations, fill and stretch modes, palettes, viewports,
+    // background colour, justification and escapes do not change what is drawn here.
+    static const int ignored[] = { 0x0103, 0x0104, 0x0105, 0x0106, 0x0107, 0x0108, 0x0201, 0x020A, 0x020D, 0x020E,
+        0x0231, 0x0234, 0x0035, 0x0626, 0x012C, 0x0149 };
+    return std::find(std::begin(ignored), std::end(ignored), function) != std::end(ignored);
+}
+
+// Records that draw lines and figures.
+bool WmfReader::ShapeRecord(int function, const Params& p)
+{
+    switch (function) {
+    case LineTo: {
         CanvasCommand& c = Emit(CanvasCommand::Line);
         c.Points = { Map(state_.Position.X, state_.Position.Y), Map(p.Int(1), p.Int(0)) };
         state_.Position = { p.Int(1), p.Int(0) };
-        break;
+        return true;
     }
-    case 0x041B:
+    case RectangleRecord:
         Emit(CanvasCommand::Rectangle).Rect = MapRect(p, 0);
-        break;
-    case 0x0418:
+        return true;
+    case EllipseRecord:
         Emit(CanvasCommand::Ellipse).Rect = MapRect(p, 0);
-        break;
-    case 0x061C: {
+        return true;
+    case RoundRectRecord: {
         CanvasCommand& c = Emit(CanvasCommand::RoundRect);
         c.Rect = MapRect(p, 2);
         c.CornerWidth = MapLength(p.Int(1), false);
         c.CornerHeight = MapLength(p.Int(0), true);
-        break;
+        return true;
     }
-    case 0x0324:
-    case 0x0325: {
-        CanvasCommand& c = Emit(function == 0x0324 ? CanvasCommand::Polygon : CanvasCommand::Polyline);
+    case PolygonRecord:
+    case PolylineRecord: {
+        CanvasCommand& c = Emit(function == PolygonRecord ? CanvasCommand::Polygon : CanvasCommand::Polyline);
         for (std::size_t k = 0, n = p.Word(0); k < n; ++k)
             c.Points.push_back(Map(p.Int(1 + 2 * k), p.Int(2 + 2 * k)));
-        break;
+        return true;
     }
-    case 0x0538:
+    case PolyPolygon:
         Polygons(p, true);
-        break;
-    case 0x0817:
-    case 0x081A:
-    case 0x0830:
+        return true;
+    case Arc:
+    case Pie:
+    case Chord:
         ArcFigure(function, p);
-        break;
-    case 0x0521: {
+        return true;
+    }
+    return false;
+}
+
+// Records that write text or put bitmaps.
+bool WmfReader::TextOrPictureRecord(int function, const Params& p)
+{
+    switch (function) {
+    case TextOutRecord: {
         std::size_t length = p.Word(0), words = (length + 1) / 2;
         Text(p.Int(2 + words), p.Int(1 + words), WesternText(p.Bytes(1, length)), std::nullopt);
-        break;
+        return true;
     }
-    case 0x0A32: {
+    case ExtTextOut: {
         std::size_t length = p.Word(2);
         int options = p.Word(3);
-        bool hasRect = options & 0x06;
+        bool hasRect = options & 0x06; // opaque or clipped
         std::optional<TRect> clip;
         if (hasRect && (options & 0x04)) {
             TPoint a = Map(p.Int(4), p.Int(5)), b = Map(p.Int(6), p.Int(7));
             clip = TRect { a.X, a.Y, b.X, b.Y };
         }
         Text(p.Int(1), p.Int(0), WesternText(p.Bytes(hasRect ? 8 : 4, length)), clip);
-        break;
+        return true;
     }
-    case 0x0F43:
+    case StretchDib:
         Picture(p, 7, 11);
-        break; // STRETCHDIB
-    case 0x0B41:
+        return true;
+    case DibStretchBlt:
         Picture(p, 6, 10);
-        break; // DIBSTRETCHBLT
-    case 0x0940:
+        return true;
+    case DibBitBlt:
         Picture(p, 4, 8);
-        break; // DIBBITBLT
-    // State that does not change what is drawn here: map mode (the window maps), raster operations,
-    // fill modes, stretch modes, palettes, viewports, background colour, justification, escapes.
-    case 0x0103:
-    case 0x0104:
-    case 0x0105:
-    case 0x0106:
-    case 0x0107:
-    case 0x0108:
-    case 0x0201:
-    case 0x020A:
-    case 0x020D:
-    case 0x020E:
-    case 0x0231:
-    case 0x0234:
-    case 0x0035:
-    case 0x0626:
-    case 0x012C:
-    case 0x0149:
-        break;
-    default:
-        Bad("record " + p.Name() + " is not drawn");
+        return true;
     }
+    return false;
+}
+
+void WmfReader::Record(int function, const Params& p)
+{
+    if (!StateRecord(function, p) && !ShapeRecord(function, p) && !TextOrPictureRecord(function, p))
+        Bad("record " + p.Name() + " is not drawn");
 }
 
 Metafile WmfReader::Read()

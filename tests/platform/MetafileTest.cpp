@@ -3,6 +3,7 @@
 
 #include "base/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Pictures.h"
 #include "platform/fake/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,30 @@ TEST(Metafile, WindowsMetafilesPlayTheirRecords)
     // Baseline at 980 units (94 pixels): the test font's ascent at height 19 is 15.
     EXPECT_EQ(log[5], "TextOut 12,79 \"Hi\" font=Arial/-19/1/000000");
     EXPECT_EQ(log[6], "Line 96,91 182,91 pen=0000FF/2/0");
+}
+
+// The second fixture: a rounded rectangle, a quarter pie, two triangles in one record, centred text
+// (Western code page) clipped to a rectangle inside saved and restored clipping, a stretched bitmap.
+TEST(Metafile, WindowsMetafileFiguresTextAndBitmaps)
+{
+    Metafile picture = ReadWindowsMetafile(ReadWholeFile(QBX_TEST_DATA "/pictures/more-records.wmf"));
+    fake::RecordingCanvas target;
+    picture.PlayOn(target, { 0, 0, 192, 96 });
+    std::vector<std::string> log = target.Log();
+    ASSERT_EQ(log.size(), 12u);
+    EXPECT_EQ(log[2], "RoundRect 0,0,58,38 19,19 pen=000000/0/0 brush=00FFFF/0");
+    // From the start ray (3 o'clock) counter-clockwise to the end ray (12 o'clock), then the centre.
+    EXPECT_EQ(log[3].rfind("Polygon 96,19 96,18 ", 0), 0u) << log[3];
+    EXPECT_NE(log[3].find(" 77,0 77,19 pen=000000/0/0 brush=00FFFF/0"), std::string::npos) << log[3];
+    EXPECT_EQ(log[4], "Polygon 0,48 10,48 5,58 pen=000000/0/0 brush=00FFFF/0");
+    EXPECT_EQ(log[5], "Polygon 19,48 29,48 24,58 pen=000000/0/0 brush=00FFFF/0");
+    EXPECT_EQ(log[7], "IntersectClip 0,48,96,96");
+    // Centred on 48: the test font's 30 pixels of "Zo€" (0x80 in the Western code page is the euro).
+    EXPECT_EQ(log[8], "TextOut 33,86 \"Zo€\" font=Arial/-19/0/000000");
+    EXPECT_EQ(target.Commands()[8].Clip, (TRect { 0, 67, 96, 96 })) << "the text's own clip rectangle";
+    EXPECT_EQ(log[9], "RestoreClip");
+    EXPECT_EQ(log[10], "Image 144,77,182,96 2x1");
+    EXPECT_EQ(target.Commands()[10].Picture->PixelColor(0, 0), clBlue);
 }
 
 TEST(Metafile, WindowsMetafileRecordsThatAreNotDrawnAreNamed)
