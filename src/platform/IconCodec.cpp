@@ -4,7 +4,9 @@
 #include "base/LittleEndian.h"
 #include "platform/Pictures.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace qbx {
 namespace {
