@@ -91,8 +91,7 @@ RasterImage DecodePicture(std::string_view bytes)
     case PictureFormat::Metafile:
         throw EConvertError("A Windows metafile is a drawing, not pixels");
     case PictureFormat::EnhancedMetafile:
-        throw EConvertError(
-            "Enhanced metafiles are not drawn; save the picture as a Windows metafile, a bitmap or a JPEG image");
+        throw EConvertError(kEnhancedMetafilesNotDrawn);
     case PictureFormat::Unknown:
         break;
     }

@@ -64,6 +64,10 @@ std::string EncodeBitmap(const RasterImage& image);
 // channel. Images stored as PNG are not read.
 RasterImage DecodeIcon(std::string_view bytes);
 
+// Why an enhanced metafile has no pixels and no drawing.
+inline constexpr const char* kEnhancedMetafilesNotDrawn
+    = "Enhanced metafiles are not drawn; save the picture as a Windows metafile, a bitmap or a JPEG image";
+
 // Decodes by content into pixels; raises EConvertError for bytes of no known format and for
 // metafiles, which are drawings (ReadWindowsMetafile reads the placeable ones).
 RasterImage DecodePicture(std::string_view bytes);

@@ -101,9 +101,10 @@ TqbxPictureView::TqbxPictureView(TqbxComponent* parent)
 void TqbxPictureView::SetPicture(const std::string& bytes)
 {
     picture_ = bytes;
+    decoded_.reset();
     PictureChanged = true;
     if (AutoSize && !bytes.empty()) {
-        TPoint size = PictureSize(bytes);
+        TPoint size = DecodedPicture()->Size; // decoded once, for drawing too
         SetWidth(size.X);
         SetHeight(size.Y);
     }

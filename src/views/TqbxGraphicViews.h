@@ -6,6 +6,7 @@
 #include "views/TqbxView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,7 +92,8 @@ public:
     int ImageIndex = -1; // the picture's index in the prepared pages' picture cache
 
 private:
-    // The decoded picture (pixels, or a metafile's drawing), kept until the picture changes.
+    // The decoded picture, kept until the picture changes: pixels, or a Windows metafile's drawing, or
+    // only the size of an enhanced metafile (which is measured but not drawn).
     struct Decoded
     {
         std::shared_ptr<const RasterImage> Pixels;
@@ -99,10 +101,10 @@ private:
         TPoint Size;
     };
     const Decoded* DecodedPicture(); // nullptr when there is no picture
+    std::string Named(const std::string& message) const; // prefixed with the view's name
 
     std::string picture_;
-    Decoded decoded_;
-    std::string decodedFrom_;
+    std::optional<Decoded> decoded_; // emptied by SetPicture
 };
 
 } // namespace qbx

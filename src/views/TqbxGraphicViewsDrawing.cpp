@@ -181,22 +181,27 @@ const TqbxPictureView::Decoded* TqbxPictureView::DecodedPicture()
 {
     if (picture_.empty())
         return nullptr;
-    if (decodedFrom_ != picture_ || (!decoded_.Pixels && !decoded_.Drawing)) {
+    if (!decoded_) {
+        Decoded decoded;
         try {
-            decoded_ = {};
-            if (DetectPictureFormat(picture_) == PictureFormat::Metafile) {
-                decoded_.Drawing = std::make_shared<const Metafile>(ReadWindowsMetafile(picture_));
-                decoded_.Size = PictureSize(picture_);
-            } else {
-                decoded_.Pixels = std::make_shared<const RasterImage>(DecodePicture(picture_));
-                decoded_.Size = { decoded_.Pixels->Width(), decoded_.Pixels->Height() };
-            }
+            PictureFormat format = DetectPictureFormat(picture_);
+            if (format == PictureFormat::Metafile)
+                decoded.Drawing = std::make_shared<const Metafile>(ReadWindowsMetafile(picture_));
+            else if (format != PictureFormat::EnhancedMetafile)
+                decoded.Pixels = std::make_shared<const RasterImage>(DecodePicture(picture_));
+            decoded.Size
+                = decoded.Pixels ? TPoint { decoded.Pixels->Width(), decoded.Pixels->Height() } : PictureSize(picture_);
         } catch (const EConvertError& e) { // a damaged picture stops the drawing: say which one
-            throw EConvertError(Name().empty() ? e.what() : Name() + ": " + e.what());
+            throw EConvertError(Named(e.what()));
         }
-        decodedFrom_ = picture_;
+        decoded_ = std::move(decoded);
     }
-    return &decoded_;
+    return &*decoded_;
+}
+
+std::string TqbxPictureView::Named(const std::string& message) const
+{
+    return Name().empty() ? message : Name() + ": " + message;
 }
 
 void TqbxPictureView::Draw(
@@ -205,6 +210,8 @@ void TqbxPictureView::Draw(
     BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
     DrawBackground();
     const Decoded* picture = DecodedPicture();
+    if (picture && !picture->Pixels && !picture->Drawing)
+        throw EConvertError(Named(kEnhancedMetafilesNotDrawn));
     if (picture && picture->Size.X > 0 && picture->Size.Y > 0) {
         TRect r { FX, FY, FX1, FY1 };
         bool clip = false;
