@@ -103,7 +103,7 @@ std::uint32_t MaskedColour(std::uint32_t pixel, const BitmapHeader& h)
 
 void DecodeRows(std::string_view b, const BitmapHeader& h, RasterImage& image)
 {
-    std::size_t stride = ((static_cast<std::size_t>(h.Width) * h.Bits + 31) / 32) * 4;
+    std::size_t stride = BitmapRowBytes(h.Width, h.Bits);
     if (h.PixelOffset > b.size() || stride * h.Height > b.size() - h.PixelOffset)
         Bad("the pixel data is cut short");
     for (int row = 0; row < h.Height; ++row) {
@@ -194,26 +194,31 @@ RasterImage DecodeBitmap(std::string_view b)
     return image;
 }
 
-RasterImage DecodeDib(std::string_view dib)
+std::size_t DibPixelStart(std::string_view dib)
 {
-    if (dib.size() < 40 || ReadLE32(dib, 0) < 40 || ReadLE32(dib, 0) > dib.size())
-        Bad("the bitmap header is missing or cut short");
     std::size_t infoSize = ReadLE32(dib, 0);
     int bits = ReadLE16(dib, 14);
     std::uint32_t compression = ReadLE32(dib, 16), used = ReadLE32(dib, 32);
     std::size_t palette = bits <= 8 ? (used ? std::min<std::uint32_t>(used, 256) : 1u << bits) : 0;
     std::size_t masks = compression == kBitFields && infoSize == 40 ? 12 : 0;
+    return infoSize + masks + 4 * palette;
+}
+
+RasterImage DecodeDib(std::string_view dib)
+{
+    if (dib.size() < 40 || ReadLE32(dib, 0) < 40 || ReadLE32(dib, 0) > dib.size())
+        Bad("the bitmap header is missing or cut short");
     std::string file = "BM";
     AppendLE(file, static_cast<std::uint32_t>(14 + dib.size()), 4);
     AppendLE(file, 0, 4);
-    AppendLE(file, static_cast<std::uint32_t>(14 + infoSize + masks + 4 * palette), 4);
+    AppendLE(file, static_cast<std::uint32_t>(14 + DibPixelStart(dib)), 4);
     file += dib;
     return DecodeBitmap(file);
 }
 
 std::string EncodeBitmap(const RasterImage& image)
 {
-    std::size_t stride = ((static_cast<std::size_t>(image.Width()) * 24 + 31) / 32) * 4;
+    std::size_t stride = BitmapRowBytes(image.Width(), 24);
     std::size_t pixelBytes = stride * image.Height();
     std::string out;
     out.reserve(54 + pixelBytes);

@@ -55,24 +55,20 @@ RasterImage DecodeIconBitmap(std::string_view dib)
 {
     if (dib.size() < 40 || ReadLE32(dib, 0) < 40 || ReadLE32(dib, 0) > dib.size())
         Bad("an image has no bitmap header");
-    std::size_t infoSize = ReadLE32(dib, 0);
     int width = static_cast<std::int32_t>(ReadLE32(dib, 4)), height = static_cast<std::int32_t>(ReadLE32(dib, 8)) / 2;
     int bits = ReadLE16(dib, 14);
     if (width <= 0 || height <= 0)
         Bad("an image measures " + std::to_string(width) + " x " + std::to_string(height));
-    std::uint32_t used = ReadLE32(dib, 32);
-    std::size_t palette = bits <= 8 ? (used ? used : 1u << bits) : 0;
-    bool bitFields = ReadLE32(dib, 16) == 3 && infoSize == 40; // three colour masks follow the header
-    std::size_t pixelStart = infoSize + 4 * palette + (bitFields ? 12 : 0); // in the bitmap
+    std::size_t pixelStart = DibPixelStart(dib);
     std::string colours(dib);
     for (int i = 0; i < 4; ++i) // the colour rows' height
         colours[8 + static_cast<std::size_t>(i)]
             = static_cast<char>((static_cast<std::uint32_t>(height) >> (8 * i)) & 0xFF);
     RasterImage image = DecodeDib(colours);
 
-    std::size_t colourStride = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+    std::size_t colourStride = BitmapRowBytes(width, bits);
     std::size_t maskStart = pixelStart + colourStride * static_cast<std::size_t>(height);
-    std::size_t maskStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    std::size_t maskStride = BitmapRowBytes(width, 1);
     bool hasMask = maskStart + maskStride * static_cast<std::size_t>(height) <= dib.size();
     auto storedAlpha = [&](int row, int x) {
         return static_cast<unsigned char>(

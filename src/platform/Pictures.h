@@ -58,6 +58,14 @@ RasterImage DecodeBitmap(std::string_view bytes);
 // A device-independent bitmap (the header, colours and pixels of a bitmap file without its file
 // header), as icons and metafiles hold them.
 RasterImage DecodeDib(std::string_view dib);
+// Where a device-independent bitmap's pixel rows begin (after its header, colour masks and palette);
+// its header must be there.
+std::size_t DibPixelStart(std::string_view dib);
+// The bytes of one pixel row of a bitmap, padded to whole 32-bit words.
+inline std::size_t BitmapRowBytes(int width, int bitsPerPixel)
+{
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel) + 31) / 32 * 4;
+}
 std::string EncodeBitmap(const RasterImage& image);
 
 // Windows icon files: the image nearest 32 x 32 (more colours first), its mask or alpha as the alpha

@@ -155,13 +155,14 @@ private:
     bool TextOrPictureRecord(int function, const Params& p);
     void CreateObject(const GdiObject& object);
     void SelectObject(int index);
-    void Polygons(const Params& p, bool filled);
+    void Polygons(const Params& p);
+    // `count` points, x and y words from word `at` on.
+    void AddPoints(CanvasCommand& c, const Params& p, std::size_t at, std::size_t count) const;
     void Text(int x, int y, std::u16string text, std::optional<TRect> clip);
     void ArcFigure(int function, const Params& p);
     void Picture(const Params& p, std::size_t destAt, std::size_t dibAt);
 
     std::string_view bytes_;
-    TRect bounds_;
     Metafile picture_;
     DrawingState state_;
     std::vector<DrawingState> saved_;
@@ -172,14 +173,13 @@ WmfReader::WmfReader(std::string_view bytes)
     : bytes_(bytes)
 {
     Params header(bytes.substr(0, std::min<std::size_t>(bytes.size(), 22)), 0);
-    bounds_ = { header.Int(3), header.Int(4), header.Int(5), header.Int(6) };
-    int inch = header.Word(7);
-    if (bounds_.Width() == 0 || bounds_.Height() == 0 || inch == 0)
+    TRect bounds { header.Int(3), header.Int(4), header.Int(5), header.Int(6) };
+    if (bounds.Width() == 0 || bounds.Height() == 0 || header.Word(7) == 0)
         Bad("its bounds or units per inch are zero");
     TPoint size = PictureSize(bytes);
     picture_.Size = { std::max(1, size.X) * kFrameUnitsPerPixel, std::max(1, size.Y) * kFrameUnitsPerPixel };
-    state_.WindowOrigin = { bounds_.Left, bounds_.Top };
-    state_.WindowExtent = { bounds_.Width(), bounds_.Height() };
+    state_.WindowOrigin = { bounds.Left, bounds.Top };
+    state_.WindowExtent = { bounds.Width(), bounds.Height() };
 }
 
 TPoint WmfReader::Map(int x, int y) const
@@ -281,15 +281,19 @@ GdiObject FontObject(const Params& p)
     return object;
 }
 
-void WmfReader::Polygons(const Params& p, bool filled)
+void WmfReader::AddPoints(CanvasCommand& c, const Params& p, std::size_t at, std::size_t count) const
 {
-    int polygons = p.Word(0);
-    std::size_t at = 1 + static_cast<std::size_t>(polygons);
-    for (int i = 0; i < polygons; ++i) {
-        int count = p.Word(1 + static_cast<std::size_t>(i));
-        CanvasCommand& c = Emit(filled ? CanvasCommand::Polygon : CanvasCommand::Polyline);
-        for (int k = 0; k < count; ++k, at += 2)
-            c.Points.push_back(Map(p.Int(at), p.Int(at + 1)));
+    for (std::size_t k = 0; k < count; ++k)
+        c.Points.push_back(Map(p.Int(at + 2 * k), p.Int(at + 2 * k + 1)));
+}
+
+void WmfReader::Polygons(const Params& p)
+{
+    std::size_t polygons = p.Word(0), at = 1 + polygons;
+    for (std::size_t i = 0; i < polygons; ++i) {
+        std::size_t count = p.Word(1 + i);
+        AddPoints(Emit(CanvasCommand::Polygon), p, at, count);
+        at += 2 * count;
     }
 }
 
@@ -436,13 +440,11 @@ bool WmfReader::ShapeRecord(int function, const Params& p)
     }
     case PolygonRecord:
     case PolylineRecord: {
-        CanvasCommand& c = Emit(function == PolygonRecord ? CanvasCommand::Polygon : CanvasCommand::Polyline);
-        for (std::size_t k = 0, n = p.Word(0); k < n; ++k)
-            c.Points.push_back(Map(p.Int(1 + 2 * k), p.Int(2 + 2 * k)));
+        AddPoints(Emit(function == PolygonRecord ? CanvasCommand::Polygon : CanvasCommand::Polyline), p, 1, p.Word(0));
         return true;
     }
     case PolyPolygon:
-        Polygons(p, true);
+        Polygons(p);
         return true;
     case Arc:
     case Pie:
