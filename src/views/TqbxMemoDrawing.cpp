@@ -270,7 +270,7 @@ long double TqbxCustomMemoView::DrawPart()
         LayOut(engine, ToRectF(original), original, 1, 1, 1, Memo);
         // Inside a paragraph the cut ends the last line early: the part's lines and the first line after
         // them must all lie before that one.
-        if (inParagraph ? engine.Lines.Count() >= engine.LinesInBounds() + 2 : true) {
+        if (!inParagraph || engine.Lines.Count() >= engine.LinesInBounds() + 2) {
             bool paragraphBreak = false;
             std::u16string rest = engine.GetOutBoundsText(paragraphBreak);
             if (!rest.empty() || cut == partSource_.size()) {
