@@ -341,7 +341,16 @@ std::string TqbxDataBand::GetDescription() const
 TqbxDataBand::TqbxDataBand(TqbxComponent* parent)
     : TqbxBand(parent)
 {
-    counter_.RangeEnd = reCount;
+}
+
+TqbxUserDataSet& TqbxDataBand::Counter()
+{
+    if (!counter_) {
+        counter_ = std::make_unique<TqbxUserDataSet>();
+        counter_->RangeEnd = reCount;
+        counter_->RangeEndCount = rowCount_;
+    }
+    return *counter_;
 }
 
 void TqbxDataBand::ReferenceRemoved(TqbxComponent* removed)
@@ -358,7 +367,8 @@ void TqbxDataBand::SetDataSetName(const std::string& name)
 void TqbxDataBand::SetRowCount(int count)
 {
     rowCount_ = count;
-    counter_.RangeEndCount = count;
+    if (counter_)
+        counter_->RangeEndCount = count;
 }
 
 void TqbxDataBand::SetCurColumn(int column)

@@ -4,6 +4,7 @@
 #include "report/TqbxDataSets.h"
 #include "report/TqbxReportComponent.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,7 @@ public:
     // Print this many records when the band has no data set; the band's own counter counts them.
     int RowCount() const { return rowCount_; }
     void SetRowCount(int count);
-    TqbxUserDataSet& Counter() { return counter_; }
+    TqbxUserDataSet& Counter();
     bool FooterAfterEach = false, KeepFooter = false, KeepHeader = false, KeepTogether = false;
     bool PrintIfDetailEmpty = false;
     std::string OnMasterDetail;
@@ -161,7 +162,9 @@ public:
 
 private:
     DataSetBinding dataSet_;
-    TqbxUserDataSet counter_; // counts RowCount records (range end reCount)
+    // Counts RowCount records (range end reCount). Made when first asked for: rebuilt pages hold a
+    // band per printed record, and a data set is costly to make and destroy.
+    std::unique_ptr<TqbxUserDataSet> counter_;
     int rowCount_ = 0;
     int curColumn_ = 1;
 };
