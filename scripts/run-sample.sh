@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds qbx in Release, exports the sample reports to PDF and
-# runs the host on the bundled sample (offscreen for 5 seconds when there is no display).
+# The main job: installs what is missing, builds qbx in Release (profile-guided, as scripts/build-release.sh
+# makes it), exports the sample reports to PDF and runs the host on the bundled sample (offscreen for 5
+# seconds when there is no display).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QBX_BUILD_DIR:-$root/build/release}
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQBX_BUILD_TESTS=OFF
-cmake --build "$build"
+bash "$root/scripts/build-release.sh" "$build"
 
 # The sample reports from their CSV data, prepared and exported as the command line does it.
 samples="$build/samples"

@@ -1,0 +1,20 @@
+# Profile-guided optimisation for the release build. A build configured with QBX_PROFILE=generate
+# writes, next to each object file, counts of which branches and calls the programs took; the same
+# build directory configured again with QBX_PROFILE=use compiles with those counts, so the compiler
+# lays out and inlines for the paths a report run takes. scripts/build-release.sh does both steps
+# with a training run in between. Code the training never reached is optimised as usual.
+set(QBX_PROFILE "" CACHE STRING "Profile-guided optimisation step: empty, generate or use")
+set_property(CACHE QBX_PROFILE PROPERTY STRINGS "" generate use)
+
+if(QBX_PROFILE STREQUAL "generate")
+  # The programs count on several threads at once (page prefetch, compression, CSV reading).
+  add_compile_options(-fprofile-generate -fprofile-update=atomic)
+  add_link_options(-fprofile-generate)
+elseif(QBX_PROFILE STREQUAL "use")
+  # Files the training did not run (the host, the designer's helpers) have no counts: that is
+  # expected, not worth a warning each. A file edited since the training compiles without its stale
+  # counts, with a warning instead of an error, so the build folder stays usable while working.
+  add_compile_options(-fprofile-use -fprofile-partial-training -Wno-missing-profile -Wno-error=coverage-mismatch)
+elseif(NOT QBX_PROFILE STREQUAL "")
+  message(FATAL_ERROR "QBX_PROFILE is '${QBX_PROFILE}': use an empty value, generate or use")
+endif()
