@@ -34,12 +34,8 @@ awk 'BEGIN {
       product[int(rand() * 6) + 1], int(rand() * 12) + 1, int(rand() * 28) + 1, rand() * 2500
 }' > "$train/sales.csv"
 "$qbx" export "$ex/sales.qb3" --data Sales="$train/sales.csv" -o "$train/sales.pdf"
-"$qbx" export "$ex/sales.qb3" --data Sales="$ex/sales.csv" -o "$train/sales.png" --pages 1-2
-"$qbx" export "$ex/invoice.qb3" --data Lines="$ex/invoice.csv" -o "$train/invoice.pdf"
-"$qbx" export "$ex/labels.qb3" --data Addresses="$ex/labels.csv" -o "$train/labels.pdf"
-"$qbx" prepare "$ex/customers.qb3" --data Customers="$ex/customers.csv" -o "$train/customers.qp3"
-"$qbx" export "$train/customers.qp3" -o "$train/customers.pdf"
-"$qbx" export "$train/customers.qp3" -o "$train/customers.svg" --pages 1
+"$qbx" export "$ex/sales.qb3" --data Sales="$ex/sales.csv" -o "$train/sales.svg" --pages 1
+bash "$root/scripts/export-samples.sh" "$qbx" "$train"
 echo "build-release: trained on the sample reports in $((SECONDS - trained)) s; building again with their profile"
 
 cmake "${configure[@]}" -DQBX_PROFILE=use

@@ -11,16 +11,7 @@ bash "$root/scripts/build-release.sh" "$build"
 
 # The sample reports from their CSV data, prepared and exported as the command line does it.
 samples="$build/samples"
-mkdir -p "$samples"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-qbx="$build/bin/qbx"
-ex="$root/examples"
-"$qbx" export "$ex/sales.qb3" --data Sales="$ex/sales.csv" -o "$samples/sales.pdf"
-"$qbx" export "$ex/invoice.qb3" --data Lines="$ex/invoice.csv" -o "$samples/invoice.pdf"
-"$qbx" export "$ex/labels.qb3" --data Addresses="$ex/labels.csv" -o "$samples/labels.pdf"
-"$qbx" prepare "$ex/customers.qb3" --data Customers="$ex/customers.csv" -o "$samples/customers.qp3"
-"$qbx" export "$samples/customers.qp3" -o "$samples/customers.pdf"
-"$qbx" export "$samples/customers.qp3" -o "$samples/customers.png" --pages 1
+bash "$root/scripts/export-samples.sh" "$build/bin/qbx" "$samples"
 echo "run-sample: wrote these files:"
 for f in sales.pdf invoice.pdf labels.pdf customers.qp3 customers.pdf customers.png; do
   echo "  $samples/$f"
