@@ -73,8 +73,8 @@ TqbxDataSet::~TqbxDataSet()
 {
     GlobalDataSetList& list = GlobalList();
     std::lock_guard guard(list.Lock);
-    // Searched from the newest: every data band's record counter is a data set, and rebuilt pages make
-    // and destroy thousands of them, the newest first.
+    // Searched from the newest: data sets made for a while (a band's record counter, a script's own)
+    // are destroyed before the report's.
     auto found = std::find(list.Items.rbegin(), list.Items.rend(), this);
     if (found != list.Items.rend())
         list.Items.erase(std::next(found).base());
