@@ -5,7 +5,7 @@
 // With --expressions it also runs a list of sales grouped by region twice: with bare names only, and
 // with three compiled expressions a row and COUNT and SUM in the group footers, and prints what the
 // expressions and totals cost against the bare names.
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "engine/TqbxPreviewPages.h"
 #include "platform/qt/QtPlatform.h"
 #include "report/ClassRegistry.h"

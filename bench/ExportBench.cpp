@@ -1,9 +1,11 @@
 // Benchmark of the whole batch job: the grouped sales list (examples/sales.qb3: page header with
 // "Page [Page#] of [TotalPages#]", column header, group header and footer per region, summary) over a
 // generated CSV of RECORDS rows, prepared in one pass (the page total is put in as each page is drawn)
-// and exported to PDF. Prints the time of each step, the pages, and the process's peak memory:
+// and exported to PDF. Prints the time of each step, the pages, the processor time of all threads
+// (beside the clock's, it shows how much of the run a busy machine took away), and the process's
+// peak memory:
 //   build/bench/bin/qbx_export_bench 100000
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "cli/RunInputs.h"
 #include "engine/TqbxPreviewPages.h"
 #include "export/PageExportFilter.h"
@@ -59,12 +61,14 @@ int main(int argc, char** argv)
     WriteSalesCsv(csv, records);
 
     auto start = std::chrono::steady_clock::now();
+    double processorStart = qbx::bench::ProcessorSeconds();
     qbx::TqbxReport report;
     report.SetShowProgress(false);
     report.LoadFromFile(QBX_SOURCE_DIR "/examples/sales.qb3", true);
     qbx::cli::AttachCsvData(report, { { "Sales", csv } });
     bool ok = report.PrepareReport(true);
     double prepared = Since(start);
+    double preparedProcessor = qbx::bench::ProcessorSeconds() - processorStart;
     long preparedPeak = qbx::bench::PeakMemoryMiB();
     int pages = report.PreviewPages().PageCount();
 
@@ -72,11 +76,14 @@ int main(int argc, char** argv)
     auto filter = qbx::CreateExportFilter(report.PreviewPages(), { pdf, "", 96, false, "", 0 });
     ok = ok && report.PreviewPages().Export(*filter);
     double exported = Since(exportStart);
+    double processor = qbx::bench::ProcessorSeconds() - processorStart;
     std::ifstream size(pdf, std::ios::binary | std::ios::ate);
     std::printf("%d records: %d pages; prepared in %.3f s, exported to PDF in %.3f s, %.3f s in all "
-                "(%.0f pages per second); %.1f MiB of PDF; peak memory %ld MiB after preparing, %ld MiB in all%s\n",
-        records, pages, prepared, exported, prepared + exported, pages / (prepared + exported),
-        static_cast<double>(size.tellg()) / (1 << 20), preparedPeak, qbx::bench::PeakMemoryMiB(), ok ? "" : ", FAILED");
+                "(%.0f pages per second); processor time %.3f s preparing, %.3f s in all; %.1f MiB of PDF; "
+                "peak memory %ld MiB after preparing, %ld MiB in all%s\n",
+        records, pages, prepared, exported, prepared + exported, pages / (prepared + exported), preparedProcessor,
+        processor, static_cast<double>(size.tellg()) / (1 << 20), preparedPeak, qbx::bench::PeakMemoryMiB(),
+        ok ? "" : ", FAILED");
     std::remove(csv.c_str());
     std::remove(pdf.c_str());
     std::remove(pdf.substr(0, pdf.size() - 4).c_str());

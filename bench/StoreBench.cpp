@@ -3,7 +3,7 @@
 // per mode, since the peak is the process's own:
 //   qbx_store_bench            everything in memory
 //   qbx_store_bench --cache    UseFileCache with the default MaxMemSize (10 MB)
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "engine/TqbxPreviewPages.h"
 #include "platform/fake/FakePlatform.h"
 #include "report/ClassRegistry.h"
