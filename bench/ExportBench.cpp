@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     int records = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    platform.LoadFontsInBackground(); // as the command line does
     qbx::RegisterStandardClasses();
     std::string csv = qbx::CreateTempFile("qbx-bench-sales-");
     std::string pdf = qbx::CreateTempFile("qbx-bench-sales-") + ".pdf";

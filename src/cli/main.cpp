@@ -44,6 +44,7 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    platform.LoadFontsInBackground();
     qbx::RegisterWidgetScriptLibraries();
     qbx::RegisterPreviewWindow();
     qbx::RegisterPrintDialog();

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> app = qbx::CreateApplication(argc, argv);
     qbx::QtPlatform platform;
+    platform.LoadFontsInBackground();
     qbx::RegisterWidgetScriptLibraries();
     qbx::RegisterPreviewWindow();
     qbx::RegisterPrintDialog();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -215,7 +216,16 @@ QtPlatform::QtPlatform()
 
 QtPlatform::~QtPlatform()
 {
+    if (fontLoader_.joinable())
+        fontLoader_.join();
     InstallPlatform(previous_);
+}
+
+void QtPlatform::LoadFontsInBackground()
+{
+    // Qt guards its font database with a lock of its own: fonts are also used from painting threads.
+    if (!fontLoader_.joinable() && QGuiApplication::instance())
+        fontLoader_ = std::thread([] { QFontDatabase::families(); });
 }
 
 std::unique_ptr<Canvas> QtPlatform::CreateMeasuringCanvas(int dpi)

@@ -7,6 +7,7 @@
 #include "platform/qt/QtPrinters.h"
 
 #include <memory>
+#include <thread>
 
 class QApplication;
 
@@ -47,11 +48,18 @@ public:
     std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, int dpi = 96) override;
     PrinterSystem* Printers() override { return &printers_; }
 
+    // Reads the system's font list on a thread of its own. The first text measured waits for that list
+    // (some 20 ms: the font configuration parsed and every font file listed), while loading and
+    // preparing a report leave the second processor idle. The programs call it once the application
+    // object exists; the thread is joined on destruction.
+    void LoadFontsInBackground();
+
 private:
     QtUi ui_;
     QtFontCatalog fonts_;
     QtPrinterSystem printers_;
     Platform* previous_;
+    std::thread fontLoader_;
 };
 
 // Points fontconfig at the project's configuration (fonts.conf beside the executable, or in
