@@ -7,8 +7,11 @@
 # BUILD_DIR defaults to build/release; options (such as -DQBX_BUILD_BENCH=ON) go to both builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
-shift || true
+build=$root/build/release
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then # a first word that is not an option names the folder
+  build=$1
+  shift
+fi
 configure=(-S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQBX_BUILD_TESTS=OFF "$@")
 
 cmake "${configure[@]}" -DQBX_PROFILE=generate
