@@ -100,10 +100,15 @@ TqbxPictureView::TqbxPictureView(TqbxComponent* parent)
 
 void TqbxPictureView::SetPicture(const std::string& bytes)
 {
-    picture_ = bytes;
-    decoded_.reset();
+    Install(bytes, std::nullopt);
+}
+
+void TqbxPictureView::Install(std::string bytes, std::optional<Decoded> decoded)
+{
+    picture_ = std::move(bytes);
+    decoded_ = std::move(decoded);
     PictureChanged = true;
-    if (AutoSize && !bytes.empty()) {
+    if (AutoSize && !picture_.empty()) {
         TPoint size = DecodedPicture()->Size; // decoded once, for drawing too
         SetWidth(size.X);
         SetHeight(size.Y);

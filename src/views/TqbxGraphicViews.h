@@ -100,7 +100,11 @@ private:
         std::shared_ptr<const Metafile> Drawing;
         TPoint Size;
     };
+    // Pixels or drawing by the bytes' format; raises EConvertError for damaged data.
+    static Decoded Decode(const std::string& bytes);
     const Decoded* DecodedPicture(); // nullptr when there is no picture
+    // Takes the picture's bytes with what they decode to, when already known, and sizes an AutoSize view.
+    void Install(std::string bytes, std::optional<Decoded> decoded);
     std::string Named(const std::string& message) const; // prefixed with the view's name
 
     std::string picture_;

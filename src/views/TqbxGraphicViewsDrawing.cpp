@@ -177,24 +177,28 @@ void TqbxShapeView::Draw(
 
 // ---- pictures ----
 
+TqbxPictureView::Decoded TqbxPictureView::Decode(const std::string& bytes)
+{
+    Decoded decoded;
+    PictureFormat format = DetectPictureFormat(bytes);
+    if (format == PictureFormat::Metafile)
+        decoded.Drawing = std::make_shared<const Metafile>(ReadWindowsMetafile(bytes));
+    else if (format != PictureFormat::EnhancedMetafile)
+        decoded.Pixels = std::make_shared<const RasterImage>(DecodePicture(bytes));
+    decoded.Size = decoded.Pixels ? TPoint { decoded.Pixels->Width(), decoded.Pixels->Height() } : PictureSize(bytes);
+    return decoded;
+}
+
 const TqbxPictureView::Decoded* TqbxPictureView::DecodedPicture()
 {
     if (picture_.empty())
         return nullptr;
     if (!decoded_) {
-        Decoded decoded;
         try {
-            PictureFormat format = DetectPictureFormat(picture_);
-            if (format == PictureFormat::Metafile)
-                decoded.Drawing = std::make_shared<const Metafile>(ReadWindowsMetafile(picture_));
-            else if (format != PictureFormat::EnhancedMetafile)
-                decoded.Pixels = std::make_shared<const RasterImage>(DecodePicture(picture_));
-            decoded.Size
-                = decoded.Pixels ? TPoint { decoded.Pixels->Width(), decoded.Pixels->Height() } : PictureSize(picture_);
+            decoded_ = Decode(picture_);
         } catch (const EConvertError& e) { // a damaged picture stops the drawing: say which one
             throw EConvertError(Named(e.what()));
         }
-        decoded_ = std::move(decoded);
     }
     return &*decoded_;
 }
@@ -284,15 +288,15 @@ void TqbxPictureView::LoadFromFile(const std::string& fileName)
         throw EConvertError(
             "Cannot load picture " + fileName + ": only .bmp, .jpg, .jpeg, .ico and .wmf files are read");
     std::string bytes = ReadWholeFile(fileName);
+    Decoded decoded;
     try {
-        if (DetectPictureFormat(bytes) == PictureFormat::Metafile)
-            ReadWindowsMetafile(bytes);
-        else
-            DecodePicture(bytes);
+        decoded = Decode(bytes);
+        if (!decoded.Pixels && !decoded.Drawing)
+            throw EConvertError(kEnhancedMetafilesNotDrawn);
     } catch (const EConvertError& e) {
         throw EConvertError("Cannot load picture " + fileName + ": " + e.what());
     }
-    SetPicture(bytes);
+    Install(std::move(bytes), std::move(decoded)); // checked by decoding: kept for drawing
 }
 
 } // namespace qbx
