@@ -14,12 +14,34 @@ namespace {
     throw EConvertError("Invalid bitmap: " + what);
 }
 
+// The bits of one colour component in a 16- or 32-bit pixel, with where they start and their
+// largest value, worked out once per picture.
+struct ColourMask
+{
+    ColourMask() = default;
+    explicit ColourMask(std::uint32_t mask)
+        : Mask(mask)
+    {
+        while (mask && !((mask >> Shift) & 1))
+            ++Shift;
+        Max = mask >> Shift;
+    }
+    // The component in `pixel`, scaled to 0..255.
+    std::uint32_t Of(std::uint32_t pixel) const
+    {
+        return Max ? static_cast<std::uint32_t>((std::uint64_t { (pixel & Mask) >> Shift } * 255 + Max / 2) / Max) : 0;
+    }
+
+    std::uint32_t Mask = 0, Max = 0;
+    int Shift = 0;
+};
+
 struct BitmapHeader
 {
     std::size_t PixelOffset = 0, InfoSize = 0;
     int Width = 0, Height = 0, Bits = 0, PaletteCount = 0;
     std::uint32_t Compression = 0;
-    std::uint32_t Masks[3] = { 0, 0, 0 }; // red, green, blue bits of a 16- or 32-bit pixel
+    ColourMask Masks[3]; // red, green, blue bits of a 16- or 32-bit pixel
     bool TopDown = false;
 };
 
@@ -52,20 +74,19 @@ BitmapHeader ReadHeader(std::string_view b)
     if (h.Width <= 0 || h.Height <= 0 || h.Width > 32768 || h.Height > 32768)
         Bad("size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
     // The masks follow a 40-byte header, or are its own fields in the longer ones.
-    std::size_t palette = 14 + h.InfoSize + (h.Compression == kBitFields && h.InfoSize == 40 ? 12 : 0);
     if (h.Compression == kBitFields) {
         if (54 + 12 > b.size())
             Bad("the colour masks do not fit in the data");
         for (int i = 0; i < 3; ++i)
-            h.Masks[i] = ReadLE32(b, 54 + 4 * static_cast<std::size_t>(i));
+            h.Masks[i] = ColourMask(ReadLE32(b, 54 + 4 * static_cast<std::size_t>(i)));
     } else if (h.Bits == 16) {
-        h.Masks[0] = 0x7C00, h.Masks[1] = 0x03E0, h.Masks[2] = 0x001F;
+        h.Masks[0] = ColourMask(0x7C00), h.Masks[1] = ColourMask(0x03E0), h.Masks[2] = ColourMask(0x001F);
     } else if (h.Bits == 32) {
-        h.Masks[0] = 0xFF0000, h.Masks[1] = 0xFF00, h.Masks[2] = 0xFF;
+        h.Masks[0] = ColourMask(0xFF0000), h.Masks[1] = ColourMask(0xFF00), h.Masks[2] = ColourMask(0xFF);
     }
     std::uint32_t used = ReadLE32(b, 46);
     h.PaletteCount = h.Bits <= 8 ? (used ? static_cast<int>(used) : 1 << h.Bits) : 0;
-    if (h.PaletteCount > 256 || palette + 4 * static_cast<std::size_t>(h.PaletteCount) > b.size())
+    if (h.PaletteCount > 256 || 14 + DibPixelStart(b.substr(14)) > b.size())
         Bad("the palette does not fit in the data");
     return h;
 }
@@ -83,22 +104,9 @@ std::uint32_t PaletteColour(std::string_view b, const BitmapHeader& h, int index
         | static_cast<unsigned char>(b[p]);
 }
 
-// A colour component under a mask, scaled to 0..255.
-std::uint32_t Component(std::uint32_t pixel, std::uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-        ++shift;
-    std::uint32_t max = mask >> shift;
-    return (((pixel & mask) >> shift) * 255 + max / 2) / max;
-}
-
 std::uint32_t MaskedColour(std::uint32_t pixel, const BitmapHeader& h)
 {
-    return 0xFF000000u | Component(pixel, h.Masks[0]) << 16 | Component(pixel, h.Masks[1]) << 8
-        | Component(pixel, h.Masks[2]);
+    return 0xFF000000u | h.Masks[0].Of(pixel) << 16 | h.Masks[1].Of(pixel) << 8 | h.Masks[2].Of(pixel);
 }
 
 void DecodeRows(std::string_view b, const BitmapHeader& h, RasterImage& image)
