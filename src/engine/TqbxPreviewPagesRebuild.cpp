@@ -129,7 +129,7 @@ void TqbxPreviewPages::EvictPages()
         TqbxXMLItem* item = PageItem(pageCache_.back().first);
         pageCache_.pop_back();
         // A page unloaded before (or any, with the file cache) goes back where it was.
-        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->Source))
+        if (item && item->Unloadable && (Report.EngineOptions.UseFileCache || item->HasStoredCopy()))
             document_.UnloadItem(*item);
     }
 }
@@ -155,7 +155,7 @@ TqbxDrawnPage TqbxPreviewPages::ForgetExportedPage(int index, bool unload)
         pageCache_.erase(found);
     }
     TqbxXMLItem* item = PageItem(index);
-    if (unload && item && item->Unloadable && item->Source)
+    if (unload && item && item->Unloadable && item->HasStoredCopy())
         done.Elements = item;
     return done;
 }

@@ -15,6 +15,8 @@
 
 namespace qbx {
 
+class TqbxPackedItems;
+
 // Raised by the reader for text that is not a document of this model.
 class TqbxInvalidXMLException : public Exception
 {
@@ -41,7 +43,7 @@ public:
     std::string Name;
     std::string Text; // the attributes as written, values escaped; normally begins with a space
     void* Data = nullptr; // free for the caller
-    std::int64_t Offset = 0; // where the item's tag starts in the stream that holds it while unloaded
+    std::int64_t Offset = 0; // while unloaded: where the item's tag starts in Source, or its number in PackedIn
     bool Loaded = true;
     bool Unloadable = false;
 
@@ -64,11 +66,14 @@ public:
     void SetProp(std::string_view name, std::string_view value);
     // Frees the children; an Unloadable item is then no longer Loaded.
     void Clear();
+    // Hands this item's children over to `holder` (which has none), keeping their order.
+    void MoveChildrenTo(TqbxXMLItem& holder);
 
-    // Which stream holds the children of an unloaded item (set by the document), and whether they are
-    // packed there (the document's own unloading) rather than XML (a prepared report's file).
+    // Where the children of an unloaded item are kept: as XML in the stream of a prepared report's file
+    // (Source, from Offset), or packed by the document's own unloading (PackedIn, under number Offset).
     std::istream* Source = nullptr;
-    bool Packed = false;
+    TqbxPackedItems* PackedIn = nullptr;
+    bool HasStoredCopy() const { return Source || PackedIn; }
 
 private:
     std::unique_ptr<TqbxXMLItem> Release(TqbxXMLItem* child);
@@ -164,22 +169,20 @@ public:
     // Reads a document and keeps the stream (now owned) to reload items that partial loading left out.
     void LoadFromStream(std::unique_ptr<std::istream> in, bool allowPartialLoading);
     void SaveToStream(std::ostream& out);
-    // Loading and unloading share the document's one stream; they may be called from two threads.
+    // Loading and unloading may be called from two threads; the children of an unloaded item are packed
+    // and written on a thread of their own (TqbxPackedItems), and loading waits for them when it must.
     void LoadItem(TqbxXMLItem& item);
     void UnloadItem(TqbxXMLItem& item);
     void Clear();
-    const std::string& TempFileName() const { return tempName_; }
+    const std::string& TempFileName() const;
     // The last read reached the end of every element it opened (a cut file does not).
     bool Complete() const { return complete_; }
 
 private:
-    void DeleteTempFile();
-
     std::unique_ptr<TqbxXMLItem> root_;
     std::unique_ptr<std::istream> source_;
-    std::unique_ptr<std::iostream> temp_;
-    std::mutex tempLock_;
-    std::string tempName_;
+    std::unique_ptr<TqbxPackedItems> packed_;
+    std::mutex lock_; // the source stream and the making of packed_
     bool complete_ = true;
 };
 

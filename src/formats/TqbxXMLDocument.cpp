@@ -1,4 +1,5 @@
 // Writing XML items and the document with its deferred loading.
+#include "formats/TqbxPackedItems.h"
 #include "formats/TqbxXML.h"
 #include "platform/Files.h"
 
@@ -49,7 +50,7 @@ void TqbxXMLWriter::WriteHeader(const std::string& header)
 
 void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
 {
-    bool reloaded = !item.Loaded && item.Unloadable && item.Source;
+    bool reloaded = !item.Loaded && item.Unloadable && item.HasStoredCopy();
     if (reloaded)
         ReloadXMLItem(item);
     StartLine(level);
@@ -77,59 +78,24 @@ void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
         item.Clear();
 }
 
-namespace {
-
-// The packed children are preceded by their size (8 bytes, little-endian).
-void WritePackedItem(std::ostream& out, TqbxXMLItem& item)
-{
-    std::string packed(8, '\0');
-    PackChildren(item, packed);
-    std::uint64_t size = packed.size() - 8;
-    for (int i = 0; i < 8; ++i)
-        packed[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
-}
-
-void ReloadPackedItem(std::istream& in, TqbxXMLItem& item)
-{
-    unsigned char head[8] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    std::uint64_t size = 0;
-    for (int i = 7; i >= 0; --i)
-        size = (size << 8) | head[i];
-    std::streampos start = in.tellg();
-    in.seekg(0, std::ios::end);
-    std::streamoff left = in.tellg() - start;
-    in.seekg(start);
-    if (!in || left < 0 || size > static_cast<std::uint64_t>(left))
-        throw EFileError("Cannot read an unloaded page back from the temporary file");
-    std::string packed(static_cast<std::size_t>(size), '\0');
-    in.read(packed.data(), static_cast<std::streamsize>(packed.size()));
-    if (!in)
-        throw EFileError("Cannot read an unloaded page back from the temporary file");
-    item.Clear();
-    try {
-        UnpackChildren(packed, item);
-    } catch (...) {
-        item.Clear(); // no half page: the item stays unloaded
-        throw;
-    }
-    item.Loaded = true;
-}
-
-} // namespace
-
 void ReloadXMLItem(TqbxXMLItem& item)
 {
-    if (item.Loaded || !item.Unloadable || !item.Source)
+    if (item.Loaded || !item.Unloadable || !item.HasStoredCopy())
         return;
+    if (item.PackedIn) {
+        item.Clear();
+        try {
+            item.PackedIn->Read(item.Offset, item);
+        } catch (...) {
+            item.Clear(); // no half page: the item stays unloaded
+            throw;
+        }
+        item.Loaded = true;
+        return;
+    }
     std::istream& in = *item.Source;
     in.clear();
     in.seekg(item.Offset);
-    if (item.Packed) {
-        ReloadPackedItem(in, item);
-        return;
-    }
     TqbxXMLReader reader(in);
     std::string text = item.Text;
     item.Clear();
@@ -147,15 +113,13 @@ TqbxXMLDocument::TqbxXMLDocument()
 TqbxXMLDocument::~TqbxXMLDocument()
 {
     root_.reset();
-    DeleteTempFile();
+    packed_.reset();
 }
 
-void TqbxXMLDocument::DeleteTempFile()
+const std::string& TqbxXMLDocument::TempFileName() const
 {
-    temp_.reset();
-    if (!tempName_.empty())
-        std::remove(tempName_.c_str());
-    tempName_.clear();
+    static const std::string none;
+    return packed_ ? packed_->FileName() : none;
 }
 
 void TqbxXMLDocument::Clear()
@@ -163,7 +127,7 @@ void TqbxXMLDocument::Clear()
     root_->Clear();
     root_->Name.clear();
     root_->Text.clear();
-    DeleteTempFile();
+    packed_.reset();
     source_.reset();
 }
 
@@ -200,7 +164,7 @@ void TqbxXMLDocument::SaveToStream(std::ostream& out)
 
 void TqbxXMLDocument::LoadItem(TqbxXMLItem& item)
 {
-    std::lock_guard lock(tempLock_);
+    std::lock_guard lock(lock_);
     ReloadXMLItem(item);
 }
 
@@ -208,26 +172,12 @@ void TqbxXMLDocument::UnloadItem(TqbxXMLItem& item)
 {
     if (!item.Loaded || !item.Unloadable)
         return;
-    std::lock_guard lock(tempLock_);
-    if (!temp_ && UnloadToMemory) {
-        temp_ = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
-    } else if (!temp_) {
-        tempName_ = CreateTempFile("qb", TempDir);
-        temp_ = std::make_unique<std::fstream>(
-            tempName_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-        if (!*temp_)
-            throw EFileError("Cannot open the temporary file " + tempName_);
-    }
-    temp_->clear();
-    temp_->seekp(0, std::ios::end);
-    std::int64_t offset = temp_->tellp();
-    WritePackedItem(*temp_, item);
-    temp_->flush();
-    if (!*temp_)
-        throw EFileError("Cannot write the temporary file " + tempName_);
-    item.Offset = offset;
-    item.Source = temp_.get();
-    item.Packed = true;
+    std::lock_guard lock(lock_);
+    if (!packed_)
+        packed_ = std::make_unique<TqbxPackedItems>(UnloadToMemory, TempDir);
+    item.Offset = packed_->Add(item);
+    item.Source = nullptr;
+    item.PackedIn = packed_.get();
     item.Clear();
 }
 

@@ -135,6 +135,14 @@ void TqbxXMLItem::FreeChildren()
     items_.clear();
 }
 
+void TqbxXMLItem::MoveChildrenTo(TqbxXMLItem& holder)
+{
+    for (auto& child : items_)
+        child->parent_ = &holder;
+    holder.items_ = std::move(items_);
+    items_.clear();
+}
+
 void TqbxXMLItem::Clear()
 {
     FreeChildren();

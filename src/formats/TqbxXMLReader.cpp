@@ -189,7 +189,7 @@ bool TqbxXMLReader::ReadItem(TqbxXMLItem& item, bool allowPartial)
             item.Clear();
             item.Offset = start;
             item.Source = &in_;
-            item.Packed = false;
+            item.PackedIn = nullptr;
         }
     }
     return false;

@@ -242,6 +242,39 @@ TEST(TqbxXMLDocument, UnloadedItemsComeBackExactly)
     }
 }
 
+// Unloading packs on a thread of its own, with only a few pages waiting at a time: many pages unloaded
+// in a row, some read back while later ones are still being packed, all come back exactly.
+TEST(TqbxXMLDocument, ManyPagesUnloadedInARowComeBack)
+{
+    for (bool inMemory : { true, false }) {
+        SCOPED_TRACE(inMemory ? "in memory" : "in the temporary file");
+        TqbxXMLDocument doc;
+        doc.UnloadToMemory = inMemory;
+        std::vector<TqbxXMLItem*> pages;
+        std::vector<std::string> dumps;
+        for (int p = 0; p < 40; ++p) {
+            TqbxXMLItem* page = doc.Root().Add();
+            page->Name = "page";
+            page->Unloadable = true;
+            for (int e = 0; e <= p; ++e)
+                page->Add()->Text = " n=\"" + std::to_string(p) + "." + std::to_string(e) + "\"";
+            pages.push_back(page);
+            dumps.push_back(Dump(*page));
+        }
+        for (int p = 0; p < 40; ++p) {
+            doc.UnloadItem(*pages[p]);
+            if (p % 10 == 9) {
+                doc.LoadItem(*pages[p - 5]);
+                EXPECT_EQ(Dump(*pages[p - 5]), dumps[p - 5]);
+            }
+        }
+        for (int p = 39; p >= 0; --p) {
+            doc.LoadItem(*pages[p]);
+            EXPECT_EQ(Dump(*pages[p]), dumps[p]) << p;
+        }
+    }
+}
+
 TEST(TqbxXMLDocument, DamagedPackedChildrenAreRefused)
 {
     TqbxXMLItem source;
