@@ -76,6 +76,7 @@ void TqbxPreviewPages::Initialize()
 void TqbxPreviewPages::Finish()
 {
     ClearPageCache();
+    document_.FinishUnloading();
     for (const auto& page : sourcePages_) {
         page->SetSourceComponent(nullptr);
         for (TqbxComponent* copy : page->AllObjects()) {
@@ -170,6 +171,7 @@ TqbxComponent* TqbxPreviewPages::SourceObject(const std::string& shortName) cons
 // file cache, else to a buffer in memory; packed, they take a fraction of the size of their item trees.
 void TqbxPreviewPages::CheckMemory()
 {
+    document_.FreeUnloaded();
     if (XMLSize <= static_cast<std::size_t>(std::max(Report.EngineOptions.MaxMemSize, 0)) * 1048576u)
         return;
     document_.UnloadToMemory = !Report.EngineOptions.UseFileCache;

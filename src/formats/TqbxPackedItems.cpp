@@ -48,6 +48,15 @@ std::int64_t TqbxPackedItems::Add(TqbxXMLItem& item)
     return added_++;
 }
 
+void TqbxPackedItems::Finish()
+{
+    {
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [&] { return stop_ || written_ == added_; });
+    }
+    FreeWritten();
+}
+
 void TqbxPackedItems::FreeWritten()
 {
     std::vector<std::unique_ptr<TqbxXMLItem>> written;

@@ -35,13 +35,16 @@ public:
     // Adds the children kept under `number` to `item` (waits until they are written). Raises
     // EFileError when they could not be written or read, TqbxInvalidXMLException when damaged.
     void Read(std::int64_t number, TqbxXMLItem& item);
+    // Frees the children written so far (on the calling thread, which should be the one that added them).
+    void FreeWritten();
+    // Waits until everything added is written, then frees what it took.
+    void Finish();
     const std::string& FileName() const { return fileName_; }
 
 private:
     static constexpr std::size_t kMaxWaiting = 256;
 
     void Run();
-    void FreeWritten();
     void Write(std::string packed);
     std::string ReadFromFile(std::int64_t number);
 
@@ -53,8 +56,9 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<TqbxXMLItem>> waiting_; // holders of children not written yet
-    // Written, and freed at the next Add or Read: memory freed by a thread other than the one that
-    // allocated it makes both wait on each other's allocator (it cost more than the packing saved).
+    // Written, and freed by FreeWritten (also at the next Add or Read): memory freed by a thread other
+    // than the one that allocated it makes both wait on each other's allocator (it cost more than the
+    // packing saved).
     std::vector<std::unique_ptr<TqbxXMLItem>> writtenHolders_;
     std::int64_t added_ = 0, written_ = 0;
     std::exception_ptr error_;

@@ -173,6 +173,12 @@ public:
     // and written on a thread of their own (TqbxPackedItems), and loading waits for them when it must.
     void LoadItem(TqbxXMLItem& item);
     void UnloadItem(TqbxXMLItem& item);
+    // Frees the elements of the unloaded items packed so far; called by the thread that unloads them,
+    // as it goes on (memory is best freed by the thread that made it).
+    void FreeUnloaded();
+    // Waits for the unloaded items still being packed and frees their elements: a finished run leaves
+    // no backlog to the export or the preview that follows it.
+    void FinishUnloading();
     void Clear();
     const std::string& TempFileName() const;
     // The last read reached the end of every element it opened (a cut file does not).

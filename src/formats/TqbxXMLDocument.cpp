@@ -168,6 +168,20 @@ void TqbxXMLDocument::LoadItem(TqbxXMLItem& item)
     ReloadXMLItem(item);
 }
 
+void TqbxXMLDocument::FreeUnloaded()
+{
+    std::lock_guard lock(lock_);
+    if (packed_)
+        packed_->FreeWritten();
+}
+
+void TqbxXMLDocument::FinishUnloading()
+{
+    std::lock_guard lock(lock_);
+    if (packed_)
+        packed_->Finish();
+}
+
 void TqbxXMLDocument::UnloadItem(TqbxXMLItem& item)
 {
     if (!item.Loaded || !item.Unloadable)
