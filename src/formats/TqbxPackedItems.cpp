@@ -14,8 +14,10 @@ TqbxPackedItems::TqbxPackedItems(bool inMemory, const std::string& tempDir)
     fileName_ = CreateTempFile("qb", tempDir);
     file_
         = std::make_unique<std::fstream>(fileName_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!*file_)
+    if (!*file_) {
+        std::remove(fileName_.c_str());
         throw EFileError("Cannot open the temporary file " + fileName_);
+    }
 }
 
 TqbxPackedItems::~TqbxPackedItems()
@@ -40,10 +42,11 @@ std::int64_t TqbxPackedItems::Add(TqbxXMLItem& item)
     if (error_)
         std::rethrow_exception(error_);
     changed_.wait(lock, [&] { return waiting_.size() < kMaxWaiting; });
-    item.MoveChildrenTo(*holder);
-    waiting_.push_back(std::move(holder));
     if (!thread_.joinable())
         thread_ = std::thread(&TqbxPackedItems::Run, this);
+    // Whatever fails above leaves the item as it was; the children move only once nothing can fail.
+    waiting_.push_back(std::move(holder));
+    item.MoveChildrenTo(*waiting_.back());
     changed_.notify_all();
     return added_++;
 }

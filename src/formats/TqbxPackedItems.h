@@ -46,7 +46,7 @@ private:
 
     void Run();
     void Write(std::string packed);
-    std::string ReadFromFile(std::int64_t number);
+    std::string ReadFromFile(std::int64_t offset);
 
     std::string fileName_;
     std::unique_ptr<std::fstream> file_;
