@@ -1,6 +1,7 @@
 // Unloaded children, packed on the store's thread and kept in memory or in the temporary file.
 #include "formats/TqbxPackedItems.h"
 
+#include "base/LittleEndian.h"
 #include "platform/Files.h"
 
 #include <cstdio>
@@ -78,54 +79,47 @@ void TqbxPackedItems::Run()
         waiting_.pop_front();
         changed_.notify_all(); // room for one more
         lock.unlock();
+        // A number whose writing failed keeps an empty string or offset -1: the ones after it keep theirs.
         std::string packed;
+        std::int64_t offset = -1;
         std::exception_ptr error;
         try {
             PackChildren(*holder, packed);
-            Write(std::move(packed));
+            if (file_)
+                offset = WriteToFile(packed);
         } catch (...) {
             error = std::current_exception();
+            packed.clear();
         }
         lock.lock();
-        if (error) {
+        if (error)
             error_ = error;
-            if (file_)
-                fileOffsets_.push_back(-1); // the number stays taken: the ones after it keep theirs
-            else
-                inMemory_.emplace_back();
-        }
+        if (file_)
+            fileOffsets_.push_back(offset);
+        else
+            inMemory_.push_back(std::move(packed));
         writtenHolders_.push_back(std::move(holder)); // freed by the thread that made them
         ++written_;
         changed_.notify_all();
     }
 }
 
-// Called without lock_: only the two lists are touched under it (a reader may be reading the file).
-void TqbxPackedItems::Write(std::string packed)
+// Each packed page is preceded by its size, 8 bytes least significant first.
+std::int64_t TqbxPackedItems::WriteToFile(const std::string& packed)
 {
-    if (!file_) {
-        std::lock_guard lock(lock_);
-        inMemory_.push_back(std::move(packed));
-        return;
-    }
-    std::int64_t offset = 0;
-    {
-        std::lock_guard fileLock(fileLock_);
-        std::uint64_t size = packed.size();
-        char head[8];
-        for (int i = 0; i < 8; ++i)
-            head[i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-        file_->clear();
-        file_->seekp(0, std::ios::end);
-        offset = file_->tellp();
-        file_->write(head, sizeof head);
-        file_->write(packed.data(), static_cast<std::streamsize>(packed.size()));
-        file_->flush();
-        if (!*file_ || offset < 0)
-            throw EFileError("Cannot write the temporary file " + fileName_);
-    }
-    std::lock_guard lock(lock_);
-    fileOffsets_.push_back(offset);
+    std::string head;
+    AppendLE(head, static_cast<std::uint32_t>(packed.size()), 4);
+    AppendLE(head, static_cast<std::uint32_t>(std::uint64_t { packed.size() } >> 32), 4);
+    std::lock_guard fileLock(fileLock_);
+    file_->clear();
+    file_->seekp(0, std::ios::end);
+    std::int64_t offset = file_->tellp();
+    file_->write(head.data(), static_cast<std::streamsize>(head.size()));
+    file_->write(packed.data(), static_cast<std::streamsize>(packed.size()));
+    file_->flush();
+    if (!*file_ || offset < 0)
+        throw EFileError("Cannot write the temporary file " + fileName_);
+    return offset;
 }
 
 void TqbxPackedItems::Read(std::int64_t number, TqbxXMLItem& item)
@@ -138,18 +132,16 @@ void TqbxPackedItems::Read(std::int64_t number, TqbxXMLItem& item)
         if (number < 0 || number >= added_)
             throw TqbxInvalidXMLException("an unloaded page is damaged");
         changed_.wait(lock, [&] { return stop_ || written_ > number; });
-        if (written_ <= number)
-            throw EFileError("An unloaded page was not written");
-        std::size_t at = static_cast<std::size_t>(number);
-        if (file_)
-            offset = fileOffsets_[at];
-        else
-            kept = &inMemory_[at]; // stays where it is while more are added
-        if ((file_ && offset < 0) || (!file_ && kept->empty())) {
+        auto at = static_cast<std::size_t>(number);
+        if (written_ <= number || (file_ ? fileOffsets_[at] < 0 : inMemory_[at].empty())) {
             if (error_)
                 std::rethrow_exception(error_);
             throw EFileError("An unloaded page was not written");
         }
+        if (file_)
+            offset = fileOffsets_[at];
+        else
+            kept = &inMemory_[at]; // stays where it is while more are added
     }
     if (kept) {
         UnpackChildren(*kept, item);
@@ -166,12 +158,10 @@ std::string TqbxPackedItems::ReadFromFile(std::int64_t offset)
     in.seekg(0, std::ios::end);
     std::streamoff end = in.tellg();
     in.seekg(offset);
-    unsigned char head[8] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    std::uint64_t size = 0;
-    for (int i = 7; i >= 0; --i)
-        size = (size << 8) | head[i];
-    std::streamoff left = end - offset - static_cast<std::streamoff>(sizeof head);
+    std::string head(8, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::uint64_t size = ReadLE32(head, 0) | std::uint64_t { ReadLE32(head, 4) } << 32;
+    std::streamoff left = end - offset - static_cast<std::streamoff>(head.size());
     if (!in || left < 0 || size > static_cast<std::uint64_t>(left))
         throw EFileError("Cannot read an unloaded page back from the temporary file");
     std::string packed(static_cast<std::size_t>(size), '\0');

@@ -45,7 +45,7 @@ private:
     static constexpr std::size_t kMaxWaiting = 256;
 
     void Run();
-    void Write(std::string packed);
+    std::int64_t WriteToFile(const std::string& packed); // returns where it starts
     std::string ReadFromFile(std::int64_t offset);
 
     std::string fileName_;

@@ -74,6 +74,8 @@ public:
     std::istream* Source = nullptr;
     TqbxPackedItems* PackedIn = nullptr;
     bool HasStoredCopy() const { return Source || PackedIn; }
+    // Unloaded, with its children kept where they can be read back from.
+    bool IsStoredAway() const { return !Loaded && Unloadable && HasStoredCopy(); }
 
 private:
     std::unique_ptr<TqbxXMLItem> Release(TqbxXMLItem* child);

@@ -1,12 +1,9 @@
 // Writing XML items and the document with its deferred loading.
 #include "formats/TqbxPackedItems.h"
 #include "formats/TqbxXML.h"
-#include "platform/Files.h"
 
-#include <cstdio>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 namespace qbx {
 
@@ -50,7 +47,7 @@ void TqbxXMLWriter::WriteHeader(const std::string& header)
 
 void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
 {
-    bool reloaded = !item.Loaded && item.Unloadable && item.HasStoredCopy();
+    bool reloaded = item.IsStoredAway();
     if (reloaded)
         ReloadXMLItem(item);
     StartLine(level);
@@ -80,7 +77,7 @@ void TqbxXMLWriter::WriteItem(TqbxXMLItem& item, int level)
 
 void ReloadXMLItem(TqbxXMLItem& item)
 {
-    if (item.Loaded || !item.Unloadable || !item.HasStoredCopy())
+    if (!item.IsStoredAway())
         return;
     if (item.PackedIn) {
         item.Clear();

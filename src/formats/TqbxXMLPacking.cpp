@@ -88,7 +88,7 @@ void PackChildren(TqbxXMLItem& item, std::string& out)
     for (int i = 0; i < item.Count(); ++i) {
         TqbxXMLItem& child = *item.Items(i);
         // A child unloaded on its own is packed whole and dropped again, as the writer does.
-        bool reloaded = !child.Loaded && child.Unloadable && child.HasStoredCopy();
+        bool reloaded = child.IsStoredAway();
         if (reloaded)
             ReloadXMLItem(child);
         PackText(child.Name, out);
