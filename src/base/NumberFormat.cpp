@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace qbx {
 namespace {
@@ -385,7 +386,7 @@ std::string FormatOne(const Spec& s, const Variant& v, std::string_view specText
 
 } // namespace
 
-std::string Format(std::string_view format, const std::vector<Variant>& arguments)
+std::string Format(std::string_view format, std::span<const Variant> arguments)
 {
     std::string out;
     std::size_t next = 0;

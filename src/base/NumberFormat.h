@@ -3,9 +3,10 @@
 
 #include "base/Variant.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qbx {
 
@@ -24,6 +25,11 @@ std::string FormatFloat(std::string_view picture, long double value);
 // d (integer), u (unsigned), e (scientific), f (fixed), g (general), n (fixed with thousands
 // separators), m (money: the currency string and n), s (text), x (hexadecimal); "%%" is a percent sign.
 // A value that does not suit its type raises EConvertError naming the specifier.
-std::string Format(std::string_view format, const std::vector<Variant>& arguments);
+std::string Format(std::string_view format, std::span<const Variant> arguments);
+// The same with the arguments written in place, kept on the stack: a memo formats a value per record.
+inline std::string Format(std::string_view format, std::initializer_list<Variant> arguments)
+{
+    return Format(format, std::span<const Variant>(arguments.begin(), arguments.size()));
+}
 
 } // namespace qbx

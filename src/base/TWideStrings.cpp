@@ -105,20 +105,27 @@ std::string TWideStrings::JoinedUtf8() const
 
 void TWideStrings::SetText(const std::u16string& text)
 {
-    lines_.clear();
-    // Each line is copied whole from its start to its break (every memo's text passes here).
-    std::size_t start = 0;
+    // Each line is copied whole from its start to its break into the storage the list already has:
+    // a memo's text is set again for every record (and put back after it).
+    std::size_t count = 0, start = 0;
+    auto line = [&](std::size_t end) {
+        if (count == lines_.size())
+            lines_.emplace_back();
+        lines_[count].Text.assign(text, start, end - start);
+        lines_[count++].Tag = 0;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (!IsLineBreak(c))
             continue;
-        Add(text.substr(start, i - start));
+        line(i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        Add(text.substr(start));
+        line(text.size());
+    lines_.resize(count);
 }
 
 void TWideStrings::SetText(std::u16string&& text)

@@ -3,6 +3,7 @@
 
 #include "base/Hash.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -68,11 +69,19 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 std::u16string Utf8ToUtf16(std::string_view text)
 {
+    std::u16string out;
+    Utf8ToUtf16Into(text, out);
+    return out;
+}
+
+void Utf8ToUtf16Into(std::string_view text, std::u16string& out)
+{
     // The ASCII part (often all of it) widens unit by unit; the rest is decoded.
     std::size_t ascii = AsciiPrefix(text);
-    std::u16string out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+    out.resize(ascii); // not assign() from 8-bit iterators, which goes through a temporary string
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin());
     if (ascii == text.size())
-        return out;
+        return;
     out.reserve(text.size());
     for (std::size_t i = ascii; i < text.size();) {
         char32_t cp = DecodeUtf8(text, i);
@@ -84,7 +93,6 @@ std::u16string Utf8ToUtf16(std::string_view text)
             out += static_cast<char16_t>(cp);
         }
     }
-    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)

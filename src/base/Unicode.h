@@ -8,6 +8,8 @@ namespace qbx {
 
 // Decodes UTF-8; a malformed byte sequence becomes U+FFFD so that no input is lost silently.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The same into `out`, whose storage is reused: for a text converted again and again.
+void Utf8ToUtf16Into(std::string_view text, std::u16string& out);
 
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -135,13 +135,13 @@ Variant Variant::FromObject(const HandleTarget* object)
     return FromHandle(object ? object->Handle() : 0);
 }
 
-Variant Variant::CreateArray(const std::vector<ArrayBound>& bounds)
+Variant Variant::CreateArray(std::vector<ArrayBound> bounds)
 {
     if (bounds.empty() || bounds.size() > 3)
         throw EConvertError("An array has one to three dimensions, not " + std::to_string(bounds.size()));
     Variant v;
     v.type_ = static_cast<TVarType>(varArray | varVariant);
-    v.array_ = std::make_unique<VariantArray>(bounds);
+    v.array_ = std::make_unique<VariantArray>(std::move(bounds));
     return v;
 }
 

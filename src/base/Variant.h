@@ -131,7 +131,7 @@ public:
     static Variant FromHandle(std::int32_t handle);
     static Variant FromObject(const HandleTarget* object); // nullptr gives the handle 0
     // An array of one to three dimensions, every element unassigned; raises EConvertError otherwise.
-    static Variant CreateArray(const std::vector<ArrayBound>& bounds);
+    static Variant CreateArray(std::vector<ArrayBound> bounds);
 
     TVarType VarType() const { return type_; }
     bool IsEmpty() const { return type_ == varEmpty; }

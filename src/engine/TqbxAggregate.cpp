@@ -298,12 +298,14 @@ void TqbxAggregateList::Accumulate(TqbxAggregateItem& item, std::vector<FieldRea
 
 void TqbxAggregateList::AddValues(const TqbxBand& dataBand, int column)
 {
-    std::vector<FieldRead> reads;
+    std::vector<FieldRead> reads = std::move(spareReads_); // moved out: a nested run gets a list of its own
+    reads.clear();
     for (const auto& item : items_)
         if (item->DataBand == &dataBand && (dataBand.Visible() || item->CountInvisible)) {
             item->VColumn = column;
             Accumulate(*item, reads);
         }
+    spareReads_ = std::move(reads);
 }
 
 void TqbxAggregateList::RollBack(const TqbxBand& dataBand)

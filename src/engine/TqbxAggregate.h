@@ -96,6 +96,7 @@ private:
 
     TqbxReport& report_;
     std::vector<std::unique_ptr<TqbxAggregateItem>> items_;
+    std::vector<FieldRead> spareReads_; // the last record's list, its storage lent to the next
 };
 
 } // namespace qbx

@@ -227,6 +227,7 @@ void TqbxPreviewPages::AddObjectTo(TqbxXMLItem& parent, TqbxComponent& component
         item->Text = component.FullDiff(nullptr);
     }
     XMLSize += item->Name.size() + item->Text.size() + kItemOverhead;
+    item->ReserveItems(component.Objects().size()); // a band's objects, without regrowing the list
     for (TqbxComponent* child : component.Objects())
         AddObjectTo(*item, *child);
 }

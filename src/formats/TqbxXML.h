@@ -53,6 +53,7 @@ public:
     TqbxXMLItem* Add();
     // Appends a new item, owned from now on by this one.
     TqbxXMLItem* AddItem(std::unique_ptr<TqbxXMLItem> item);
+    void ReserveItems(std::size_t count) { items_.reserve(count); } // room for that many children in all
     // Moves an item of another parent (or of this one) to the end of this item's children.
     void AddItem(TqbxXMLItem& item);
     TqbxXMLItem* InsertItem(int index, std::unique_ptr<TqbxXMLItem> item);

@@ -139,7 +139,7 @@ void TqbxCustomMemoView::ExpandText(TqbxReport& report)
         std::string open = ExpressionDelimiters.substr(0, comma);
         std::string close = comma == std::string::npos ? std::string() : ExpressionDelimiters.substr(comma + 1);
         std::string text = Utf16ToUtf8(Memo.Text());
-        expansion_ = { Memo, ExpressionDelimiters, {} };
+        expansion_ = { Memo, ExpressionDelimiters, {}, {} };
         if (!open.empty() && text.find(open) != std::string::npos)
             for (DelimitedPart& part : SplitDelimited(text, open, close))
                 expansion_.Parts.push_back(part.Expression ? ReadExpression(part.Text)
@@ -150,7 +150,8 @@ void TqbxCustomMemoView::ExpandText(TqbxReport& report)
     std::string out;
     for (const ExpressionPart& part : expansion_.Parts)
         out += part.Literal ? part.Text : ExpandExpression(part, report);
-    Memo.SetText(Utf8ToUtf16(out));
+    Utf8ToUtf16Into(out, expansion_.Expanded);
+    Memo.SetText(expansion_.Expanded);
 }
 
 std::string TqbxCustomMemoView::ExpandExpression(const ExpressionPart& part, TqbxReport& report)

@@ -119,6 +119,7 @@ private:
         TWideStrings Source;
         std::string Delimiters;
         std::vector<ExpressionPart> Parts; // empty when the text holds no expression
+        std::u16string Expanded; // the last result, its storage kept for the next record's
     };
     Expansion expansion_;
     std::optional<std::u16string> lastText_;
