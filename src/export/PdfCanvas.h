@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,7 +74,7 @@ private:
     void StrokeWithPen(const std::function<void()>& path);
     void HatchClipped(const TRect& bounds, bool evenOdd);
     void PlotPixels(const std::vector<TPoint>& pixels);
-    void WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x, int baseline,
+    void WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, int x, int baseline,
         int start, bool rightToLeft);
     int ImageObject(const RasterImage& image);
 
@@ -105,7 +106,7 @@ private:
     };
     RepeatCache<KnownRun> knownRuns_ { 4096 };
     const KnownRun* KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
-        const std::vector<int>& advances, bool rightToLeft);
+        std::span<const int> advances, bool rightToLeft);
     void WriteKnownRun(const KnownRun& run, int origin, int baseline);
     class TextObject;
     // Clip rectangles in force, and how many graphics states each SaveClip level opened.

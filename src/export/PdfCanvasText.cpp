@@ -20,7 +20,7 @@ void PdfCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOp
     QtGlyphs& glyphs = QtGlyphs::Of(Font);
     const TFontMetrics& metrics = glyphs.Metrics();
     TextRunPlacement run = PlaceTextRun(*this, x, y, text, options, metrics.Height);
-    const std::vector<int>& advances = run.Advances;
+    std::span<const int> advances = run.Advances;
     int total = run.Total;
     bool clipped = run.Clipped;
     bool transformed = clipped || Font.Escapement != 0;
@@ -92,7 +92,7 @@ std::vector<char32_t> GlyphCharacters(
     return meant;
 }
 
-std::size_t RunHash(const QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, bool rtl)
+std::size_t RunHash(const QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, bool rtl)
 {
     std::size_t hash = HashCombine(std::hash<std::u16string_view> {}(text), reinterpret_cast<std::uintptr_t>(&glyphs));
     for (int a : advances)
@@ -135,10 +135,11 @@ public:
 
     // A text of one array, in one face, to keep: its array and where its first glyph stands.
     bool OneArray() const { return runs_ == 1 && !shaped_; }
-    KnownRun Known(const std::vector<int>& advances, bool rightToLeft, std::u16string_view text, int origin) const
+    KnownRun Known(std::span<const int> advances, bool rightToLeft, std::u16string_view text, int origin) const
     {
-        return { &glyphs_, std::u16string(text), advances, rightToLeft, font_, first_->Resource, first_->FontId, size_,
-            runStart_ - origin, canvas_.content_.substr(arrayStart_, arrayEnd_ - arrayStart_) };
+        return { &glyphs_, std::u16string(text), { advances.begin(), advances.end() }, rightToLeft, font_,
+            first_->Resource, first_->FontId, size_, runStart_ - origin,
+            canvas_.content_.substr(arrayStart_, arrayEnd_ - arrayStart_) };
     }
 
 private:
@@ -283,7 +284,7 @@ void PdfCanvas::TextObject::Finish()
 
 // Arrays of texts shown before are kept (from a text's second showing on) and written again without
 // walking the glyphs.
-void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, int x,
+void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, int x,
     int baseline, int start, bool rightToLeft)
 {
     std::size_t hash = RunHash(glyphs, text, advances, rightToLeft);
@@ -305,12 +306,12 @@ void PdfCanvas::WriteGlyphs(QtGlyphs& glyphs, std::u16string_view text, const st
         knownRuns_.Offer(hash, [&] { return object.Known(advances, rightToLeft, text, x + start); });
 }
 
-const PdfCanvas::KnownRun* PdfCanvas::KnownRunOf(std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text,
-    const std::vector<int>& advances, bool rightToLeft)
+const PdfCanvas::KnownRun* PdfCanvas::KnownRunOf(
+    std::size_t hash, const QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, bool rightToLeft)
 {
     const KnownRun* run = knownRuns_.Find(hash);
     bool same = run && run->Glyphs == &glyphs && run->RightToLeft == rightToLeft && run->Text == text
-        && run->Advances == advances;
+        && std::ranges::equal(run->Advances, advances);
     return same ? run : nullptr;
 }
 

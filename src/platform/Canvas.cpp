@@ -95,9 +95,11 @@ TextRunPlacement PlaceTextRun(
     Canvas& canvas, int x, int y, std::u16string_view text, const TTextOutOptions& options, int cellHeight)
 {
     TextRunPlacement run;
-    run.Advances.assign(options.Advances.begin(), options.Advances.end());
-    if (run.Advances.size() != text.size())
-        run.Advances = canvas.CharAdvances(text);
+    run.Advances = options.Advances; // not copied: every memo line drawn passes here
+    if (run.Advances.size() != text.size()) {
+        run.Measured = canvas.CharAdvances(text);
+        run.Advances = run.Measured;
+    }
     run.Total = std::accumulate(run.Advances.begin(), run.Advances.end(), 0);
     const std::optional<TRect>& clip = options.Clip;
     bool inside = clip && canvas.Font.Escapement == 0 && x >= clip->Left && y >= clip->Top

@@ -157,9 +157,14 @@ std::span<const int> PenDashPattern(TPenStyle style);
 // cost a graphics state on vector devices).
 struct TextRunPlacement
 {
-    std::vector<int> Advances;
+    std::span<const int> Advances; // the options' own when they have one per unit, else Measured
+    std::vector<int> Measured;
     int Total = 0;
     bool Clipped = false;
+
+    TextRunPlacement() = default;
+    TextRunPlacement(TextRunPlacement&&) = default; // Measured keeps its storage, so Advances stays good
+    TextRunPlacement(const TextRunPlacement&) = delete;
 };
 TextRunPlacement PlaceTextRun(
     Canvas& canvas, int x, int y, std::u16string_view text, const TTextOutOptions& options, int cellHeight);

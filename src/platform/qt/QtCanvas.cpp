@@ -195,7 +195,7 @@ void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOpt
     const TFontMetrics& metrics = glyphs.Metrics();
     // Plain text is placed at its origin directly, without saving and restoring the painter.
     TextRunPlacement run = PlaceTextRun(*this, x, y, text, options, metrics.Height);
-    const std::vector<int>& advances = run.Advances;
+    std::span<const int> advances = run.Advances;
     int total = run.Total;
     bool clipped = run.Clipped;
     bool transformed = clipped || Font.Escapement != 0;
@@ -226,7 +226,7 @@ void QtCanvas::TextOut(int x, int y, std::u16string_view text, const TTextOutOpt
 
 // Each character sits at its own whole-pixel position, so measured and drawn text agree exactly. The
 // glyphs go out as one run per font (the font or a fallback); printer devices keep them as text.
-void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, QPoint baseline,
+void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, QPoint baseline,
     int pos, bool rightToLeft)
 {
     int runFont = -1;
@@ -267,7 +267,7 @@ void QtCanvas::DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std:
 }
 
 // One text item per character, for devices that keep text only from characters (SVG).
-void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances,
+void QtCanvas::DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances,
     QPoint baseline, int pos, bool rightToLeft)
 {
     painter_.setFont(glyphs.Font());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QFont>
@@ -57,9 +58,9 @@ private:
     void FillShape(const std::function<void()>& draw);
     void StrokeShape(const std::function<void()>& draw);
     void PlotPixels(const std::vector<TPoint>& pixels);
-    void DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, QPoint baseline,
-        int pos, bool rightToLeft);
-    void DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, const std::vector<int>& advances, QPoint baseline,
+    void DrawGlyphs(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, QPoint baseline, int pos,
+        bool rightToLeft);
+    void DrawCharacters(QtGlyphs& glyphs, std::u16string_view text, std::span<const int> advances, QPoint baseline,
         int pos, bool rightToLeft);
 
     std::optional<QImage> image_;

@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/qt/VisualText.h"
 
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -155,7 +156,7 @@ public:
 // Arabic letter's joined form). The line starts at `pos`, or ends there when it reads right to left;
 // right-to-left runs within it stand in their visual order, and a surrogate pair advances as one.
 template <typename F>
-void ForEachCharacter(std::u16string_view text, const std::vector<int>& advances, int pos, bool rightToLeft, F f)
+void ForEachCharacter(std::u16string_view text, std::span<const int> advances, int pos, bool rightToLeft, F f)
 {
     if (!NeedsVisualOrder(text, rightToLeft)) {
         std::size_t units = 1;
