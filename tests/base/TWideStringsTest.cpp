@@ -43,12 +43,19 @@ TEST(TWideStrings, SetTextSplitsAtEveryLineBreakKind)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TWideStrings list, moved;
+        TWideStrings list, moved, reused;
         list.SetText(row.text);
         EXPECT_EQ(Lines(list), row.lines);
         moved.Add(u"old");
         moved.SetText(std::u16string(row.text)); // a text handed over
         EXPECT_EQ(Lines(moved), row.lines);
+        // Set into lines the list has already: none of their text or tags is left.
+        for (const char16_t* old : { u"a longer old line", u"x", u"y", u"z" })
+            reused.AddObject(old, 7);
+        reused.SetText(row.text);
+        EXPECT_EQ(Lines(reused), row.lines);
+        for (int i = 0; i < reused.Count(); ++i)
+            EXPECT_EQ(reused.Objects(i), 0);
     }
 }
 
