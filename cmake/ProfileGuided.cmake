@@ -18,3 +18,15 @@ elseif(QBX_PROFILE STREQUAL "use")
 elseif(NOT QBX_PROFILE STREQUAL "")
   message(FATAL_ERROR "QBX_PROFILE is '${QBX_PROFILE}': use an empty value, generate or use")
 endif()
+
+# Both steps link with link-time optimisation: with the counts, the compiler inlines the small
+# functions the run calls across files (values, wide strings, component geometry), which took about a
+# tenth off the batch job; without counts it gained nothing measurable.
+if(NOT QBX_PROFILE STREQUAL "")
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # Linked whole, GCC 12 reports libstdc++'s inlined string copies as copies of 2^64 - 1 bytes, the
+    # -Wrestrict false alarm of cmake/Warnings.cmake in another form.
+    add_link_options(-Wno-stringop-overflow)
+  endif()
+endif()

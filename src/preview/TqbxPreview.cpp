@@ -399,10 +399,10 @@ void TqbxPreview::SetFrameColor(TColor color)
     workspace_->viewport()->update();
 }
 
-void TqbxPreview::SetBorderStyle(TqbxBorderStyle style)
+void TqbxPreview::SetBorderStyle(TBorderStyle style)
 {
     borderStyle_ = style;
-    int margin = style == TqbxBorderStyle::bsSingle ? 1 : 0;
+    int margin = style == TBorderStyle::bsSingle ? 1 : 0;
     layout()->setContentsMargins(margin, margin, margin, margin);
 }
 

@@ -35,7 +35,8 @@ public:
     virtual void ShowPanelStates(bool outline, bool thumbnails) = 0;
 };
 
-enum class TqbxBorderStyle { bsNone, bsSingle };
+// The control's own border: none or a single one. (Not the dialog page's TqbxBorderStyle, a window's.)
+enum class TBorderStyle { bsNone, bsSingle };
 
 // A widget (Qt's parent ownership frees it). It references its report and the report's prepared pages
 // while bound; it unbinds itself from the report when destroyed and forgets a report destroyed first.
@@ -109,8 +110,8 @@ public:
     void SetBackColor(TColor color);
     TColor FrameColor() const;
     void SetFrameColor(TColor color);
-    TqbxBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TqbxBorderStyle style);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
 
     bool Running() const { return running_; }
     bool Refreshing() const { return refreshing_; }
@@ -173,7 +174,7 @@ private:
     long long firstPageTick_ = 0;
     int outlineWidth_ = 120;
     TColor outlineColor_ = clWindow;
-    TqbxBorderStyle borderStyle_ = TqbxBorderStyle::bsSingle;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };
 
 } // namespace qbx

@@ -55,7 +55,7 @@ TqbxPreviewForm::TqbxPreviewForm(TqbxReport& report, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     setCentralWidget(Preview);
-    Preview->SetBorderStyle(TqbxBorderStyle::bsNone);
+    Preview->SetBorderStyle(TBorderStyle::bsNone);
     Preview->Owner = this;
     Preview->OnPageChanged = [this](TqbxPreview&, int) { ShowPageStatus(); };
     Preview->OnWorkspaceDoubleClick = [this] {

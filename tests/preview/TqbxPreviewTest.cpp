@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         test::PreparePeopleReport(report, "links.qb3");
-        preview.SetBorderStyle(TqbxBorderStyle::bsNone);
+        preview.SetBorderStyle(TBorderStyle::bsNone);
         preview.resize(800, 700);
         preview.show();
         preview.Init(report);
@@ -232,7 +232,7 @@ TEST_F(PreviewTest, ADrillDownClickPreparesAgainAndKeepsThePlace)
     TqbxReport drill;
     TqbxPreview view;
     test::PreparePeopleReport(drill, "drilldown.qb3");
-    view.SetBorderStyle(TqbxBorderStyle::bsNone);
+    view.SetBorderStyle(TBorderStyle::bsNone);
     view.resize(800, 700);
     view.show();
     view.Init(drill);
