@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds qbx in Release, guided by a profile of its own main jobs: a first build counts which paths
 # the command line takes while it prepares and exports the sample reports (the sales list over 20,000
-# generated rows), then the same build directory is compiled again with those counts. The programs it
-# makes run the batch job in about a sixth less time than a plain Release build.
+# generated rows), then the same build directory is compiled again with those counts. Both builds link
+# with link-time optimisation (cmake/ProfileGuided.cmake). The programs it makes run the batch job in
+# about a sixth less time than a plain Release build.
 #   bash scripts/build-release.sh [BUILD_DIR] [CMAKE_OPTION...]
 # BUILD_DIR defaults to build/release; options (such as -DQBX_BUILD_BENCH=ON) go to both builds.
 set -euo pipefail
