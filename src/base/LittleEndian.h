@@ -20,8 +20,13 @@ inline std::uint32_t ReadLE32(std::string_view bytes, std::size_t at)
     return ReadLE16(bytes, at) | std::uint32_t { ReadLE16(bytes, at + 2) } << 16;
 }
 
-// Appends the low `count` bytes of `value`, least significant first.
-inline void AppendLE(std::string& out, std::uint32_t value, int count)
+inline std::uint64_t ReadLE64(std::string_view bytes, std::size_t at)
+{
+    return ReadLE32(bytes, at) | std::uint64_t { ReadLE32(bytes, at + 4) } << 32;
+}
+
+// Appends the low `count` bytes (at most 8) of `value`, least significant first.
+inline void AppendLE(std::string& out, std::uint64_t value, int count)
 {
     for (int i = 0; i < count; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);

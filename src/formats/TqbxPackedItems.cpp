@@ -108,8 +108,7 @@ void TqbxPackedItems::Run()
 std::int64_t TqbxPackedItems::WriteToFile(const std::string& packed)
 {
     std::string head;
-    AppendLE(head, static_cast<std::uint32_t>(packed.size()), 4);
-    AppendLE(head, static_cast<std::uint32_t>(std::uint64_t { packed.size() } >> 32), 4);
+    AppendLE(head, packed.size(), 8);
     std::lock_guard fileLock(fileLock_);
     file_->clear();
     file_->seekp(0, std::ios::end);
@@ -160,7 +159,7 @@ std::string TqbxPackedItems::ReadFromFile(std::int64_t offset)
     in.seekg(offset);
     std::string head(8, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    std::uint64_t size = ReadLE32(head, 0) | std::uint64_t { ReadLE32(head, 4) } << 32;
+    std::uint64_t size = ReadLE64(head, 0);
     std::streamoff left = end - offset - static_cast<std::streamoff>(head.size());
     if (!in || left < 0 || size > static_cast<std::uint64_t>(left))
         throw EFileError("Cannot read an unloaded page back from the temporary file");
