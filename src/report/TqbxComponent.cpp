@@ -11,6 +11,7 @@
 #include "report/TqbxReport.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace qbx {
@@ -73,8 +74,10 @@ void TqbxComponent::Detach()
 {
     if (!parent_)
         return;
+    // From the back: a parent frees its children last to first, so each is found at once.
     std::vector<TqbxComponent*>& siblings = parent_->objects_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     parent_ = nullptr;
 }
 
