@@ -44,21 +44,17 @@ void TqbxPagePrefetch::Run()
     std::size_t next = 0;
     for (;;) {
         std::vector<TqbxDrawnPage> done;
-        bool build = false, stopping = false;
+        bool stopping = false;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock,
-                [&] { return stop_ || !recycled_.empty() || (next < indexes_.size() && ready_.size() < kAhead); });
+            changed_.wait(lock, [&] { return stop_ || (next < indexes_.size() && !full_); });
             done.swap(recycled_);
             stopping = stop_;
-            build = !stopping && next < indexes_.size() && ready_.size() < kAhead;
         }
         for (TqbxDrawnPage& page : done)
             page.Release(); // drawn pages are freed here, off the drawing thread, by the thread that made them
         if (stopping)
             return;
-        if (!build)
-            continue;
         TqbxPrefetchedPage page;
         try {
             page = build_(indexes_[next]);
@@ -69,6 +65,7 @@ void TqbxPagePrefetch::Run()
         {
             std::lock_guard lock(mutex_);
             ready_.push_back(std::move(page));
+            full_ = ready_.size() >= kAhead;
         }
         changed_.notify_all();
     }
@@ -80,8 +77,12 @@ TqbxPrefetchedPage TqbxPagePrefetch::Take(int index)
     changed_.wait(lock, [&] { return !ready_.empty(); });
     TqbxPrefetchedPage page = std::move(ready_.front());
     ready_.pop_front();
+    bool resume = full_ && ready_.size() <= kResume;
+    if (resume)
+        full_ = false;
     lock.unlock();
-    changed_.notify_all();
+    if (resume)
+        changed_.notify_all();
     if (page.Failure)
         std::rethrow_exception(page.Failure);
     if (page.Index != index)
@@ -91,11 +92,8 @@ TqbxPrefetchedPage TqbxPagePrefetch::Take(int index)
 
 void TqbxPagePrefetch::Recycle(TqbxDrawnPage page)
 {
-    {
-        std::lock_guard lock(mutex_);
-        recycled_.push_back(std::move(page));
-    }
-    changed_.notify_all();
+    std::lock_guard lock(mutex_);
+    recycled_.push_back(std::move(page));
 }
 
 } // namespace qbx

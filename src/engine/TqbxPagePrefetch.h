@@ -52,21 +52,24 @@ public:
     bool Builds(int index) const;
     // The next page, once built (pages come in the order given); rethrows the rebuild's exception.
     TqbxPrefetchedPage Take(int index);
-    // Hands a drawn page back to be released on the prefetch thread.
+    // Hands a drawn page back to be released on the prefetch thread, when it next wakes.
     void Recycle(TqbxDrawnPage page);
 
 private:
     void Run();
 
     // The prefetch thread shares a core with the PDF compressor: with only two pages in hand the drawing
-    // thread waited for it some 0.05 s in a 1,853-page export; six take up the bursts.
-    static constexpr std::size_t kAhead = 6;
+    // thread waited for it some 0.05 s in a 1,853-page export; six take up the bursts. Once six are in
+    // hand it sleeps until the drawing has taken half of them: waking it for every page taken cost the
+    // drawing thread more than the wait.
+    static constexpr std::size_t kAhead = 6, kResume = 3;
     std::vector<int> indexes_;
     Builder build_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<TqbxPrefetchedPage> ready_;
-    std::vector<TqbxDrawnPage> recycled_;
+    std::vector<TqbxDrawnPage> recycled_; // released when the thread next wakes
+    bool full_ = false; // kAhead pages were in hand: the thread waits until only kResume are
     bool stop_ = false;
     std::thread thread_; // last: starts when everything else is set up
 };

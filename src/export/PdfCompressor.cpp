@@ -23,22 +23,22 @@ PdfCompressor::~PdfCompressor()
     thread_.join();
 }
 
-void PdfCompressor::Submit(std::string data)
+void PdfCompressor::Submit(std::vector<std::string> streams)
 {
     {
         std::lock_guard lock(mutex_);
-        input_ = std::move(data);
+        input_ = std::move(streams);
     }
     changed_.notify_all();
 }
 
-std::string PdfCompressor::Take()
+std::vector<std::string> PdfCompressor::Take()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return output_.has_value() || failure_; });
     if (std::exception_ptr failure = std::exchange(failure_, nullptr))
         std::rethrow_exception(failure);
-    std::string result = std::move(*output_);
+    std::vector<std::string> result = std::move(*output_);
     output_.reset();
     return result;
 }
@@ -46,19 +46,20 @@ std::string PdfCompressor::Take()
 void PdfCompressor::Run()
 {
     for (;;) {
-        std::string data;
+        std::vector<std::string> streams;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return stop_ || input_.has_value(); });
             if (stop_)
                 return;
-            data = std::move(*input_);
+            streams = std::move(*input_);
             input_.reset();
         }
-        std::string deflated;
+        std::vector<std::string> deflated;
         std::exception_ptr failure;
         try {
-            deflated = Deflate(data, fileName_);
+            for (const std::string& data : streams)
+                deflated.push_back(Deflate(data, fileName_));
         } catch (...) {
             failure = std::current_exception();
         }

@@ -1,5 +1,7 @@
-// Deflates page content streams on a thread of its own, one page behind the drawing: compressing a
-// page takes about a tenth of an export and needs nothing the drawing of the next page touches.
+// Deflates page content streams on a thread of its own, a few pages at a time behind the drawing:
+// compressing a page takes about a tenth of an export and needs nothing the drawing of the next pages
+// touches. Pages go over in batches because waking the thread for each one cost the drawing thread
+// more than the batch's wait.
 #pragma once
 
 #include <condition_variable>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qbx {
 
@@ -21,10 +24,11 @@ public:
     PdfCompressor(const PdfCompressor&) = delete;
     PdfCompressor& operator=(const PdfCompressor&) = delete;
 
-    // Starts compressing `data`; the previous stream must have been taken.
-    void Submit(std::string data);
-    // The deflated form of the stream submitted last, once done; rethrows a failure to compress it.
-    std::string Take();
+    // Starts compressing `streams`; the previous batch must have been taken.
+    void Submit(std::vector<std::string> streams);
+    // The deflated forms of the batch submitted last, in its order, once done; rethrows a failure to
+    // compress one of them.
+    std::vector<std::string> Take();
 
 private:
     void Run();
@@ -32,8 +36,8 @@ private:
     std::string fileName_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<std::string> input_;
-    std::optional<std::string> output_;
+    std::optional<std::vector<std::string>> input_;
+    std::optional<std::vector<std::string>> output_;
     std::exception_ptr failure_;
     bool stop_ = false;
     std::thread thread_; // last: starts when everything else is set up

@@ -58,23 +58,40 @@ void PdfDocument::EndPage(int links)
         dictionary += ']';
     }
     dictionary += ">>";
-    WritePending();
-    compressor_.Submit(canvas_.Content());
-    pending_ = PendingPage { content, page, std::move(dictionary) };
+    drawn_.push_back({ content, page, std::move(dictionary), canvas_.Content() });
     pages_.push_back(ref);
+    if (drawn_.size() == kBatch)
+        SubmitDrawn();
+}
+
+void PdfDocument::SubmitDrawn()
+{
+    WritePending();
+    std::vector<std::string> streams;
+    streams.reserve(drawn_.size());
+    for (PendingPage& page : drawn_)
+        streams.push_back(std::move(page.Drawn));
+    compressor_.Submit(std::move(streams));
+    pending_.swap(drawn_);
+    drawn_.clear();
 }
 
 void PdfDocument::WritePending()
 {
-    if (!pending_)
+    if (pending_.empty())
         return;
-    file_.WriteDeflatedStream(pending_->Content, "", compressor_.Take());
-    file_.WriteObject(pending_->Page, pending_->Dictionary);
-    pending_.reset();
+    std::vector<std::string> deflated = compressor_.Take();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        file_.WriteDeflatedStream(pending_[i].Content, "", deflated[i]);
+        file_.WriteObject(pending_[i].Page, pending_[i].Dictionary);
+    }
+    pending_.clear();
 }
 
 void PdfDocument::Finish(const PdfContent& content)
 {
+    if (!drawn_.empty())
+        SubmitDrawn();
     WritePending();
     fonts_.WriteAll();
     std::string kids;

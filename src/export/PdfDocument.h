@@ -1,5 +1,5 @@
 // A PDF document written page by page: each page is drawn on the PDF canvas and written out while
-// the next is drawn; the fonts, the page tree, the link annotations, bookmarks, document information
+// the next few are drawn; the fonts, the page tree, the link annotations, bookmarks, document information
 // and the catalog (with an sRGB output intent and XMP metadata for PDF/A) follow the last page.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include "export/PdfFinish.h"
 #include "export/PdfFonts.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,17 @@ public:
     void Finish(const PdfContent& content = {});
 
 private:
-    // A page whose content is being compressed while the next one is drawn.
+    // A drawn page: its content waits to be compressed, then to be written with its page object.
     struct PendingPage
     {
         int Content = 0, Page = 0;
         std::string Dictionary;
+        std::string Drawn; // the content, uncompressed, until its batch goes to the compressor
     };
-    // Writes the pending page (waiting for its content) and its page object.
+    static constexpr std::size_t kBatch = 4; // pages handed to the compressor at once
+    // Hands the drawn pages to the compressor, after writing those it has.
+    void SubmitDrawn();
+    // Writes the pages being compressed (waiting for their content) and their page objects.
     void WritePending();
 
     PdfFile file_;
@@ -48,7 +51,7 @@ private:
     bool pdfA_;
     int pagesId_, catalogId_;
     std::vector<PdfPageRef> pages_;
-    std::optional<PendingPage> pending_;
+    std::vector<PendingPage> drawn_, pending_;
     PdfCompressor compressor_; // after the file: it stops before the file closes
     double pageWidth_ = 0, pageHeight_ = 0; // points
 };
