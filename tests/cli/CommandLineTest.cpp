@@ -238,6 +238,13 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_FALSE(std::filesystem::exists(folder + "/empty.pdf"));
     EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/x.pdf --pdfa", out), 0);
     EXPECT_NE(test::ProgramOutput("pdfinfo " + folder + "/x.pdf").find("Pages:           10"), std::string::npos);
+    EXPECT_NE(test::ProgramOutput("qpdf --check " + folder + "/x.pdf").find("No syntax or stream encoding errors"),
+        std::string::npos);
+    for (int page = 1; page <= 10; ++page) { // contents are compressed and written a few pages at a time
+        std::string n = std::to_string(page);
+        EXPECT_EQ(test::ProgramOutput("pdftotext -f " + n + " -l " + n + " " + folder + "/x.pdf - | head -1"),
+            "Page " + n + " of 10\n");
+    }
 
     EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/p1.svg --pages 1", out), 0)
         << out;
