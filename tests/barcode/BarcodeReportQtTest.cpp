@@ -36,8 +36,7 @@ std::vector<std::string> Decode(TqbxPreviewPages& pages, const std::string& png,
             static_cast<int>(area.bytesPerLine()));
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
-        std::wstring text = ZXing::ReadBarcode(pixels, hints).text();
-        texts.emplace_back(text.begin(), text.end());
+        texts.push_back(ZXing::ReadBarcode(pixels, hints).text());
     }
     std::sort(texts.begin(), texts.end());
     return texts;

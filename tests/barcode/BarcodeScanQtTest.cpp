@@ -49,8 +49,7 @@ std::string Scan(const ScanRow& row, int dpi, int rotation, std::string& failure
         image.save(QString::fromStdString(failure));
         return {};
     }
-    std::wstring text = result.text();
-    return std::string(text.begin(), text.end()); // the symbologies read here carry ASCII only
+    return result.text();
 }
 
 TEST(BarcodeScan, EverySymbologyTheDecoderKnowsReadsBackAtBothResolutionsAndAngles)
