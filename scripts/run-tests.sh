@@ -7,7 +7,8 @@ build=${QBX_BUILD_DIR:-$root/build/test}
 bash "$root/scripts/install-deps.sh"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQBX_SANITIZE=ON -DQBX_WERROR=$werror
+# The benchmarks are compiled too (not run), so that they keep up with the code they measure.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQBX_SANITIZE=ON -DQBX_WERROR=$werror -DQBX_BUILD_BENCH=ON
 cmake --build "$build"
 
 bash "$root/scripts/start-print-server.sh"
