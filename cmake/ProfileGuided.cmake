@@ -20,8 +20,8 @@ elseif(NOT QBX_PROFILE STREQUAL "")
 endif()
 
 # Both steps link with link-time optimisation: with the counts, the compiler inlines the small
-# functions the run calls across files (values, wide strings, component geometry), which took about a
-# tenth off the batch job; without counts it gained nothing measurable.
+# functions the run calls across files (values, wide strings, component geometry), which took 3 to 9 %
+# off the batch job; without counts it gained nothing measurable.
 if(NOT QBX_PROFILE STREQUAL "")
   set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -3,6 +3,7 @@
 
 #include "RunProgram.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,10 +241,13 @@ TEST(CommandLine, ExportWritesEveryPageAsAPngOfItsPaper)
     EXPECT_NE(test::ProgramOutput("pdfinfo " + folder + "/x.pdf").find("Pages:           10"), std::string::npos);
     EXPECT_NE(test::ProgramOutput("qpdf --check " + folder + "/x.pdf").find("No syntax or stream encoding errors"),
         std::string::npos);
-    for (int page = 1; page <= 10; ++page) { // contents are compressed and written a few pages at a time
-        std::string n = std::to_string(page);
-        EXPECT_EQ(test::ProgramOutput("pdftotext -f " + n + " -l " + n + " " + folder + "/x.pdf - | head -1"),
-            "Page " + n + " of 10\n");
+    // Contents are compressed and written a few pages at a time: each page must still show its own.
+    std::string pages = test::ProgramOutput("pdftotext " + folder + "/x.pdf -"); // a form feed ends each page
+    std::size_t at = 0;
+    for (int page = 1; page <= 10; ++page) {
+        std::string first = "Page " + std::to_string(page) + " of 10\n";
+        EXPECT_EQ(pages.substr(std::min(at, pages.size()), first.size()), first);
+        at = std::min(pages.find('\f', at), pages.size()) + 1;
     }
 
     EXPECT_EQ(RunQbx("export " QBX_TEST_DATA "/templates-run/list.qb3 -o " + folder + "/p1.svg --pages 1", out), 0)
